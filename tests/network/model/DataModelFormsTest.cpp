@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "network/model/LogCapture.h"
+#include "support/logging/LogCapture.h"
 #include "network/model/ContentRecords.h"
 #include "network/model/DataGameConfig.h"
 #include "network/model/EconomyRecords.h"

@@ -1,0 +1,126 @@
+#include "foundation/storage/CacheHandler.h"
+
+#include <cassert>
+#include <thread>
+
+#include "foundation/logging/Logger.h"
+#include "foundation/storage/DeviceCacheService.h"
+#include "foundation/storage/WebplayerCacheService.h"
+
+namespace Orvane::Utils {
+
+namespace {
+
+std::mutex settingsMutex;
+CacheHandler::Settings& InstalledSettings() {
+  static CacheHandler::Settings settings;
+  return settings;
+}
+
+// Until the settings hand out the application's worker pool: one thread per
+// task. The task keeps what it needs alive itself.
+void RunOnOwnThread(std::function<void()> task) { std::thread(std::move(task)).detach(); }
+
+}  // namespace
+
+CacheHandler::ResultEvent::ListenerId CacheHandler::ResultEvent::Add(Listener listener) {
+  std::lock_guard lock(mutex_);
+  listeners_.emplace_back(++lastId_, std::make_shared<Listener>(std::move(listener)));
+  return lastId_;
+}
+
+void CacheHandler::ResultEvent::Remove(ListenerId id) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void CacheHandler::ResultEvent::Invoke(bool result) const {
+  std::vector<std::pair<ListenerId, std::shared_ptr<Listener>>> snapshot;
+  {
+    std::lock_guard lock(mutex_);
+    snapshot = listeners_;
+  }
+  for (const auto& [id, listener] : snapshot) (*listener)(result);
+}
+
+void CacheHandler::Configure(Settings settings) {
+  std::lock_guard lock(settingsMutex);
+  InstalledSettings() = std::move(settings);
+}
+
+CacheHandler& CacheHandler::Instance() {
+  static CacheHandler instance = [] {
+    Settings settings;
+    {
+      std::lock_guard lock(settingsMutex);
+      settings = InstalledSettings();
+    }
+    if (!settings.runner) settings.runner = &RunOnOwnThread;
+    std::shared_ptr<Storage::AbstractCacheService> service;
+    if (settings.platform == kPlatformWebPlayer) {
+      assert(settings.preferences != nullptr && "the web-player cache needs the preference store");
+      service = Storage::WebplayerCacheService::Create(*settings.preferences, settings.runner);
+    } else {
+      service = Storage::DeviceCacheService::Create(settings.pathCache, settings.runner);
+    }
+    return CacheHandler(std::move(service), settings.pathCache);
+  }();
+  return instance;
+}
+
+CacheHandler::CacheHandler(std::shared_ptr<Storage::AbstractCacheService> cache, std::filesystem::path pathCache)
+    : cache_(std::move(cache)),
+      reporting_(std::make_shared<Reporting>()),
+      onLoadCache(reporting_->load),
+      onSaveCache(reporting_->save) {
+  assert(cache_ && "a cache handler needs a service");
+  reporting_->pathCache = pathCache.string();
+}
+
+Storage::StorageStatus CacheHandler::SetInt(const std::string& key, std::int32_t value) {
+  return cache_->SetInt(key, value);
+}
+Storage::StorageStatus CacheHandler::SetFloat(const std::string& key, float value) {
+  return cache_->SetFloat(key, value);
+}
+Storage::StorageStatus CacheHandler::SetString(const std::string& key, const std::string& value) {
+  return cache_->SetString(key, value);
+}
+Storage::StorageStatus CacheHandler::SetObject(const std::string& key, const std::any& value) {
+  if (!value.has_value()) return {};
+  return cache_->SetObject(key, value);
+}
+Storage::StorageResult<std::int32_t> CacheHandler::GetInt(const std::string& key) { return cache_->GetInt(key); }
+Storage::StorageResult<float> CacheHandler::GetFloat(const std::string& key) { return cache_->GetFloat(key); }
+Storage::StorageResult<std::string> CacheHandler::GetString(const std::string& key) {
+  return cache_->GetString(key);
+}
+Storage::StorageResult<std::any> CacheHandler::GetObject(const std::string& key) { return cache_->GetObject(key); }
+void CacheHandler::DeleteAll() { cache_->DeleteAll(); }
+Storage::StorageStatus CacheHandler::DeleteKey(const std::string& key) { return cache_->DeleteKey(key); }
+bool CacheHandler::HasKey(const std::string& key) { return cache_->HasFullKey(key); }
+std::optional<std::string> CacheHandler::GetFullKey(const std::string& key) {
+  return Storage::AbstractCacheService::FullKey(key);
+}
+
+void CacheHandler::SaveFile(Callback callback) {
+  cache_->SaveFile([reporting = reporting_, callback = std::move(callback)](bool result) {
+    Logger::LogWarning("StoreCache file {0}: {1}", {reporting->pathCache, result});
+    reporting->save.Invoke(result);
+    if (callback) callback(result);
+  });
+}
+
+void CacheHandler::LoadFile(Callback callback) {
+  cache_->LoadFile([reporting = reporting_, callback = std::move(callback)](bool result) {
+    Logger::LogWarning("LoadCache file {0}: {1}", {reporting->pathCache, result});
+    reporting->load.Invoke(result);
+    if (callback) callback(result);
+  });
+}
+
+void CacheHandler::DeleteFile(Callback callback) { cache_->DeleteFile(std::move(callback)); }
+
+bool CacheHandler::WaitForPendingWork(std::chrono::milliseconds timeout) { return cache_->WaitForIdle(timeout); }
+
+}  // namespace Orvane::Utils
