@@ -41,7 +41,7 @@ int NestingDepth(std::string_view text, int limit) {
 template <class Json>
 std::string Dump(const Json& value) {
   try {
-    return value.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
   } catch (const std::exception& e) {
     Logger::LogException(e);
     return {};
