@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -152,15 +153,22 @@ TEST(MainThreadRunnerLifeTest, DestroyingTheDispatcherAndQueueingAgainUsesANewOn
   EXPECT_FALSE(MainThreadRunner::QueueOnMainThread([] {}));
   EXPECT_EQ(settings->LinesOf(ELogType::Error).size(), 1u);
 
+  // The frame loop's owner can make its dispatcher on demand, on its own clock.
+  std::atomic<double> frameTime{3.0};
+  auto frameClock = std::make_shared<FunctionGameClock>([&] { return frameTime.load(); });
   std::unique_ptr<MainThreadRunner> made;
-  MainThreadRunner::SetInitializer([&] { made = std::make_unique<MainThreadRunner>(clock); });
-  bool ran = false;
-  EXPECT_TRUE(MainThreadRunner::QueueOnMainThread([&] { ran = true; }));
+  MainThreadRunner::SetInitializer([&] { made = std::make_unique<MainThreadRunner>(frameClock); });
+  std::vector<int> ran;
+  EXPECT_TRUE(MainThreadRunner::QueueOnMainThread([&] { ran.push_back(1); }));
+  EXPECT_TRUE(MainThreadRunner::QueueOnMainThread([&] { ran.push_back(2); }, 1.0f));
+  MainThreadRunner::SetInitializer(nullptr);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(MainThreadRunner::Current(), made.get());
   made->Update();
-  EXPECT_TRUE(ran);
-  MainThreadRunner::SetInitializer(nullptr);
+  EXPECT_THAT(ran, ElementsAre(1));
+  frameTime = 4.0;
+  made->Update();
+  EXPECT_THAT(ran, ElementsAre(1, 2));
 }
 
 TEST(WorkerPoolTest, TheNinthCallerWaitsUntilOneOfEightFinishes) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <utility>
 
 namespace Orvane::Utils::Threading {
 
@@ -21,6 +23,17 @@ class ManualGameClock final : public IGameClock {
 
  private:
   std::atomic<double> time_;
+};
+
+// Reads the game time through a function, e.g. one the frame loop's owner
+// supplies. The function must be safe to call from any thread.
+class FunctionGameClock final : public IGameClock {
+ public:
+  explicit FunctionGameClock(std::function<double()> read) : read_(std::move(read)) {}
+  double GameTime() const override { return read_ ? read_() : 0.0; }
+
+ private:
+  std::function<double()> read_;
 };
 
 }  // namespace Orvane::Utils::Threading
