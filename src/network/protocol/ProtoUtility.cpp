@@ -63,12 +63,24 @@ const char* ToString(EProtoReadError error) {
 }
 
 std::string ProtoReadStatus::ToString() const {
+  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on
+  // `" literal" + std::string` at -O2.
   std::string text = Utils::ToString(error);
   if (ok()) return text;
-  if (wireType >= 0 && error == EProtoReadError::WrongWireType) text += " " + std::to_string(wireType);
-  if (fieldNumber > 0) text += " in field " + std::to_string(fieldNumber);
-  if (!typeName.empty()) text += " of " + typeName;
-  text += " at byte " + std::to_string(offset);
+  if (wireType >= 0 && error == EProtoReadError::WrongWireType) {
+    text += ' ';
+    text += std::to_string(wireType);
+  }
+  if (fieldNumber > 0) {
+    text += " in field ";
+    text += std::to_string(fieldNumber);
+  }
+  if (!typeName.empty()) {
+    text += " of ";
+    text += typeName;
+  }
+  text += " at byte ";
+  text += std::to_string(offset);
   return text;
 }
 

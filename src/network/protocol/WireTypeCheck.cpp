@@ -238,6 +238,11 @@ class Walker {
 
   bool Varint(const std::uint8_t*& p, const std::uint8_t* end, std::uint64_t& value, int field,
               const std::string* name) {
+    // Most tags and values of the protocol fit one byte.
+    if (p < end && *p < 0x80) {
+      value = *p++;
+      return true;
+    }
     const std::uint8_t* start = p;
     std::uint64_t result = 0;
     for (int i = 0; i < 10; ++i) {
