@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <google/protobuf/text_format.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/ingame/bacay.pb.h"
@@ -82,13 +82,13 @@ const ByteArray& ConfigGame() {
 const ByteArray& TopupConfig() {
   static const ByteArray bytes = Payload<push::PB_Push_TopupConfig>(
       "sms { command: \"NAP G\" " + Repeat(6, R"(values { shortCode: "87#7" gold: #0000 })") + "} " +
-      "card { " + Repeat(8, "values { cardAmount: #0000 goldAmount: #00000 }") + "} " +
-      "iapGoogle { " + Repeat(6, R"(items { item: "com.example.gold.#" itemCost: #9000 goldAmount: #90000 })") +
-      "} " + "iapApple { " +
+      "card { " + Repeat(8, "values { cardAmount: #0000 goldAmount: #00000 }") + "} " + "iapGoogle { " +
+      Repeat(6, R"(items { item: "com.example.gold.#" itemCost: #9000 goldAmount: #90000 })") + "} " +
+      "iapApple { " +
       Repeat(6, R"(items { item: "com.example.ios.gold.#" itemCost: #9000 goldAmount: #90000 })") + "} " +
       "smsPlus { shortcode: \"8777\" " +
-      Repeat(3, "telcos { telcos: # telcos: 1# " + Repeat(5, R"(values { command: "NAP #" smsValue: #000 gameValue: #0000 })") +
-                    "}") +
+      Repeat(3, "telcos { telcos: # telcos: 1# " +
+                    Repeat(5, R"(values { command: "NAP #" smsValue: #000 gameValue: #0000 })") + "}") +
       "}");
   return bytes;
 }
@@ -106,7 +106,8 @@ const ByteArray& MetaData() {
 
 const ByteArray& TienLenRoom() {
   static const ByteArray bytes = Payload<ingame::tlmn::PB_TLMN_RoomState>(
-      "roomData { ownerPosition: 0 roomStakes: 1000 gameRule: 1 } state: 3 " + Repeat(4, Player("positions")) +
+      "roomData { ownerPosition: 0 roomStakes: 1000 gameRule: 1 } state: 3 " +
+      Repeat(4, Player("positions")) +
       "readyPlayers: 0 readyPlayers: 1 onHandCards: \"abcdefghijklm\" lastThrownCards: \"xyz\" "
       "countdown { position: 2 seconds: 14 } " +
       Repeat(4, "players { " + Player("position") + " cardNum: 1# giveUp: false rank: 0 }") +
@@ -116,9 +117,9 @@ const ByteArray& TienLenRoom() {
 
 const ByteArray& PhomRoom() {
   static const ByteArray bytes = Payload<ingame::phom::PB_Phom_RoomState>(
-      "roomData { ownerPosition: 0 roomStakes: 1000 gameRule: 1 } state: 3 " + Repeat(4, Player("positions")) +
-      Repeat(4, "players { " + Player("position") +
-                    R"( thrownCards: "abc" takenCards: "d" rank: 0 )" +
+      "roomData { ownerPosition: 0 roomStakes: 1000 gameRule: 1 } state: 3 " +
+      Repeat(4, Player("positions")) +
+      Repeat(4, "players { " + Player("position") + R"( thrownCards: "abc" takenCards: "d" rank: 0 )" +
                     Repeat(2, R"(revealedPhoms { phomId: # cards: "efg" })") +
                     R"( numOfCards: 9 onHandCards: "hijklmnop" })") +
       R"(countDown { position: 1 seconds: 12 } turnType: 2 canSendCards: "qr" chicken: 5000 nocSize: 12)");
@@ -128,8 +129,8 @@ const ByteArray& PhomRoom() {
 const ByteArray& MauBinhRoom() {
   std::string lines2 = "{ winnerPosition: 1 loserPosition: 2 chiCount: 3 }";
   static const ByteArray bytes = Payload<ingame::maubinh::PB_MauBinh_RoomState>(
-      "roomData { ownerPosition: 0 roomStakes: 1000 gameRule: 1 } state: 4 " + Repeat(4, Player("positions")) +
-      "onHandCards: \"abcdefghijklm\" countdown: 30 result { " +
+      "roomData { ownerPosition: 0 roomStakes: 1000 gameRule: 1 } state: 4 " +
+      Repeat(4, Player("positions")) + "onHandCards: \"abcdefghijklm\" countdown: 30 result { " +
       Repeat(4, R"(players { position: # onHandCards: "abcdefghijklm" })") +
       "maubinh { position: 1 chiCount: 6 } binhlung { position: 3 chiCount: -6 } " +
       Repeat(6, "chi1 " + lines2) + Repeat(6, "chi2 " + lines2) + Repeat(6, "chi3 " + lines2) +
@@ -140,7 +141,8 @@ const ByteArray& MauBinhRoom() {
 
 const ByteArray& BaCayRoom() {
   static const ByteArray bytes = Payload<ingame::bacay::PB_Bacay_RoomState>(
-      "roomData { ownerPosition: 0 roomStakes: 1000 gameRule: 1 } state: 3 " + Repeat(8, Player("positions")) +
+      "roomData { ownerPosition: 0 roomStakes: 1000 gameRule: 1 } state: 3 " +
+      Repeat(8, Player("positions")) +
       Repeat(8, "players { " + Player("position") +
                     R"( betAmount: 5000 onHandCards: "abc" selectChuongCards: "d" revealedCards: "ab" )" +
                     Repeat(2, "bienGiois { inviter: # invitee: 3 amount: 2000 accepted: true }") + " }") +
