@@ -28,8 +28,9 @@ void Redact(Message& message) {
   for (const FieldDescriptor* field : fields) {
     if (field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
       if (field->is_repeated()) {
-        for (int i = 0; i < r.FieldSize(message, field); ++i)
+        for (int i = 0; i < r.FieldSize(message, field); ++i) {
           Redact(*r.MutableRepeatedMessage(&message, field, i));
+        }
       } else {
         Redact(*r.MutableMessage(&message, field));
       }
@@ -39,8 +40,9 @@ void Redact(Message& message) {
     if (field->cpp_type() != FieldDescriptor::CPPTYPE_STRING) {
       r.ClearField(&message, field);
     } else if (field->is_repeated()) {
-      for (int i = 0; i < r.FieldSize(message, field); ++i)
+      for (int i = 0; i < r.FieldSize(message, field); ++i) {
         r.SetRepeatedString(&message, field, i, kRedacted);
+      }
     } else {
       r.SetString(&message, field, kRedacted);
     }
