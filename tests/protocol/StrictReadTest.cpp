@@ -125,9 +125,10 @@ TEST(ProtocolStrictReadTest, LogsTheFailureWithoutThePayload) {
   // A login reply whose session id is followed by a bad field: the log line
   // names the type and the fault, never the bytes (they hold the session).
   auto bytes = WireWriter().String(1, "SESSION-SECRET").Tag(2, WireWriter::kLengthDelimited).Take();
-  testing::internal::CaptureStderr();
+  // The built-in plain settings print log lines to the standard output.
+  testing::internal::CaptureStdout();
   auto auth = ProtoUtility::ProtobufBinaryToObject<zone::PB_Auth_Response>(bytes);
-  std::string log = testing::internal::GetCapturedStderr();
+  std::string log = testing::internal::GetCapturedStdout();
   EXPECT_FALSE(auth.has_value());
   EXPECT_NE(log.find("game.message.protobuf.zone.PB_Auth_Response"), std::string::npos) << log;
   EXPECT_NE(log.find("wrong wire type"), std::string::npos) << log;
