@@ -150,7 +150,8 @@ TEST(ProtocolGoldenBytesTest, FreeCoinRequest) {
 }
 
 TEST(ProtocolGoldenBytesTest, InGameCommonNewPlayer) {
-  auto player = FromText<ingame::common::PBNewPlayer>(R"(position { position: 0 userId: 42 username: "an" gold: 0 })");
+  auto player =
+      FromText<ingame::common::PBNewPlayer>(R"(position { position: 0 userId: 42 username: "an" gold: 0 })");
   // Seat 0 differs from the declared -1 and is sent; gold 0 is the default.
   EXPECT_BYTES(OmittingSenderBytes(player), "12 08 08 00 10 2A 1A 02 61 6E");
   EXPECT_BYTES(FullSenderBytes(player), "12 0A 08 00 10 2A 1A 02 61 6E 20 00");
@@ -223,7 +224,8 @@ TEST(ProtocolGoldenBytesTest, MauBinhLinesFromBothSenders) {
   EXPECT_EQ(omitted.position(), -1);
   EXPECT_EQ(omitted.chicount(), -3);
 
-  auto comparison = FromText<ingame::maubinh::PB_MauBinh_2User>("winnerPosition: 0 loserPosition: 2 chiCount: 0");
+  auto comparison =
+      FromText<ingame::maubinh::PB_MauBinh_2User>("winnerPosition: 0 loserPosition: 2 chiCount: 0");
   EXPECT_BYTES(FullSenderBytes(comparison), "08 00 10 02 18 00");
   EXPECT_BYTES(OmittingSenderBytes(comparison), "10 02");
   auto read = Decode<ingame::maubinh::PB_MauBinh_2User>("10 02");

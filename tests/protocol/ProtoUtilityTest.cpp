@@ -21,11 +21,8 @@ TEST(ProtocolBytesTest, IntToBytesIsBigEndian) {
     std::array<std::uint8_t, 4> bytes;
   };
   const Case cases[] = {
-      {258, {0, 0, 1, 2}},
-      {-1, {255, 255, 255, 255}},
-      {0, {0, 0, 0, 0}},
-      {INT_MIN, {128, 0, 0, 0}},
-      {INT_MAX, {127, 255, 255, 255}},
+      {258, {0, 0, 1, 2}},       {-1, {255, 255, 255, 255}},      {0, {0, 0, 0, 0}},
+      {INT_MIN, {128, 0, 0, 0}}, {INT_MAX, {127, 255, 255, 255}},
   };
   for (const Case& c : cases) EXPECT_EQ(ProtoUtility::IntToBytes(c.value), c.bytes) << c.value;
 }
@@ -37,8 +34,8 @@ TEST(ProtocolBytesTest, DottedAddressText) {
   };
   const Case cases[] = {
       {0, "0.0.0.0"},
-      {167772161, "10.0.0.1"},             // 10 * 2^24 + 1
-      {-1062731510, "192.168.1.10"},       // first octet 192: a negative integer
+      {167772161, "10.0.0.1"},        // 10 * 2^24 + 1
+      {-1062731510, "192.168.1.10"},  // first octet 192: a negative integer
       {2130706433, "127.0.0.1"},
       {-1, "255.255.255.255"},
   };
@@ -68,13 +65,16 @@ TEST(ProtocolTextTest, RedactedTextHidesSecretsAtAnyDepth) {
   auto histories = FromText<::game::message::protobuf::lucky::PB_LR_Histories>(
       R"(histories { name: "Viettel 50k" cardCode: "1234-5678" cardSerial: "SER-42" }
          histories { name: "Mobi 20k" cardCode: "8765-4321" })");
-  auto auth = FromText<::game::message::protobuf::zone::PB_Auth_Response>(R"(sessionId: "JSESSION-9" userId: 5)");
+  auto auth =
+      FromText<::game::message::protobuf::zone::PB_Auth_Response>(R"(sessionId: "JSESSION-9" userId: 5)");
   // A stray copy of the session in an undeclared field is dropped as well.
   auth.mutable_unknown_fields()->AddLengthDelimited(40, "JSESSION-9");
 
   const Case cases[] = {
       {ProtoUtility::RedactedText(login), {"alice", "dev-1", "<redacted>"}, {"hunter2", "EAAB-token"}},
-      {ProtoUtility::RedactedText(histories), {"Viettel 50k", "Mobi 20k"}, {"1234-5678", "SER-42", "8765-4321"}},
+      {ProtoUtility::RedactedText(histories),
+       {"Viettel 50k", "Mobi 20k"},
+       {"1234-5678", "SER-42", "8765-4321"}},
       {ProtoUtility::RedactedText(auth), {"userId: 5"}, {"JSESSION-9"}},
   };
   for (const Case& c : cases) {

@@ -54,7 +54,9 @@ std::int64_t StartingValue(const FieldDescriptor& f) {
   return f.cpp_type() == FieldDescriptor::CPPTYPE_INT32 ? f.default_value_int32() : f.default_value_int64();
 }
 
-std::string Short(const FieldDescriptor& f) { return f.containing_type()->name() + "." + f.name(); }
+std::string Short(const FieldDescriptor& f) {
+  return f.containing_type()->name() + "." + f.name();
+}
 
 TEST(ProtocolSchemaTest, MessagesPerPackage) {
   const std::map<std::string, int> expected = {
@@ -100,10 +102,10 @@ TEST(ProtocolSchemaTest, ShapeRules) {
     EXPECT_FALSE(f->is_packed()) << Short(*f) << ": repeated fields are written unpacked";
     EXPECT_FALSE(f->containing_oneof()) << Short(*f);
     EXPECT_NE(f->type(), FieldDescriptor::TYPE_GROUP) << Short(*f);
-    bool fixedWidth = f->type() == FieldDescriptor::TYPE_FIXED32 || f->type() == FieldDescriptor::TYPE_FIXED64 ||
-                      f->type() == FieldDescriptor::TYPE_SFIXED32 ||
-                      f->type() == FieldDescriptor::TYPE_SFIXED64 || f->type() == FieldDescriptor::TYPE_FLOAT ||
-                      f->type() == FieldDescriptor::TYPE_DOUBLE;
+    bool fixedWidth =
+        f->type() == FieldDescriptor::TYPE_FIXED32 || f->type() == FieldDescriptor::TYPE_FIXED64 ||
+        f->type() == FieldDescriptor::TYPE_SFIXED32 || f->type() == FieldDescriptor::TYPE_SFIXED64 ||
+        f->type() == FieldDescriptor::TYPE_FLOAT || f->type() == FieldDescriptor::TYPE_DOUBLE;
     EXPECT_FALSE(fixedWidth) << Short(*f);
     if (f->type() == FieldDescriptor::TYPE_STRING || f->type() == FieldDescriptor::TYPE_BYTES) {
       EXPECT_EQ(f->default_value_string(), "") << Short(*f);
@@ -172,8 +174,9 @@ TEST(ProtocolSchemaTest, IntegerStartingValuesFollowEachPackagesRule) {
   for (const FieldDescriptor* f : AllFields()) {
     if (!IsInteger(*f) || f->is_repeated()) continue;
     auto exception = exceptions.find(Short(*f));
-    std::int64_t expected =
-        exception != exceptions.end() ? exception->second : packageRule.at(f->containing_type()->file()->package());
+    std::int64_t expected = exception != exceptions.end()
+                                ? exception->second
+                                : packageRule.at(f->containing_type()->file()->package());
     if (exception != exceptions.end()) ++seen;
     EXPECT_EQ(StartingValue(*f), expected) << Short(*f);
   }
@@ -185,14 +188,10 @@ TEST(ProtocolSchemaTest, IntegerStartingValuesFollowEachPackagesRule) {
 TEST(ProtocolSchemaTest, DeclaredDefaultsThatDifferFromTheStartingValue) {
   const std::map<std::string, std::pair<std::int64_t, std::int64_t>> expected = {
       // field: {starts with, declared default}
-      {"PB_Bacay_Player.betAmount", {0, -1}},
-      {"PB_MauBinh_Player.position", {-1, 0}},
-      {"PB_MauBinh_RoomState.state", {-1, 0}},
-      {"PB_MauBinh_RoomState.countdown", {-1, 0}},
-      {"PB_MauBinh_1User.position", {-1, 0}},
-      {"PB_MauBinh_1User.chiCount", {-1, 0}},
-      {"PB_MauBinh_2User.winnerPosition", {-1, 0}},
-      {"PB_MauBinh_2User.loserPosition", {-1, 0}},
+      {"PB_Bacay_Player.betAmount", {0, -1}},       {"PB_MauBinh_Player.position", {-1, 0}},
+      {"PB_MauBinh_RoomState.state", {-1, 0}},      {"PB_MauBinh_RoomState.countdown", {-1, 0}},
+      {"PB_MauBinh_1User.position", {-1, 0}},       {"PB_MauBinh_1User.chiCount", {-1, 0}},
+      {"PB_MauBinh_2User.winnerPosition", {-1, 0}}, {"PB_MauBinh_2User.loserPosition", {-1, 0}},
       {"PB_MauBinh_2User.chiCount", {-1, 0}},
   };
   std::map<std::string, std::pair<std::int64_t, std::int64_t>> actual;
@@ -264,7 +263,8 @@ TEST(ProtocolSchemaTest, SampledFields) {
       {"v2.game.message.protobuf.ingame.common.PBNewPlayer.position", 2, "PBPlayerPosition", false},
       {"v2.game.message.protobuf.ingame.common.PBRestartGame.readyPositions", 3, "int32", false},
       {"v2.game.message.protobuf.ingame.common.PB_RoomJoin.roomType", 4, "int32", false},
-      {"v2.game.message.protobuf.ingame.tlmn.PB_TLMN_RoomState.pendingPositions", 9, "PBPlayerPosition", true},
+      {"v2.game.message.protobuf.ingame.tlmn.PB_TLMN_RoomState.pendingPositions", 9, "PBPlayerPosition",
+       true},
       {"v2.game.message.protobuf.ingame.tlmn.PB_TLMN_ThrowCards.finishedHands", 5, "PB_TLMN_Hand", true},
       {"v2.game.message.protobuf.ingame.sam.PB_Sam_RoomState.announceSamCountdownSeconds", 9, "int32", false},
       {"v2.game.message.protobuf.ingame.sam.PB_Sam_Hand.rank", 4, "int32", false},
@@ -277,7 +277,8 @@ TEST(ProtocolSchemaTest, SampledFields) {
       {"v2.game.message.protobuf.ingame.lieng.PB_Lieng_Fold.finish", 5, "PB_Lieng_Finish", false},
       {"v2.game.message.protobuf.ingame.bacay.PB_Bacay_RoomState.chickens", 11, "int32", false},
       {"v2.game.message.protobuf.ingame.bacay.PB_Bacay_Player.bienGiois", 6, "PB_Bacay_BienGioi", true},
-      {"v2.game.message.protobuf.ingame.bacay.PB_Bacay_SelectChuong.hands", 2, "PB_Bacay_SelectChuong_Hand", true},
+      {"v2.game.message.protobuf.ingame.bacay.PB_Bacay_SelectChuong.hands", 2, "PB_Bacay_SelectChuong_Hand",
+       true},
       {"v2.game.message.protobuf.ingame.oe.PB_OE_RoomState.players", 5, "bytes", false},
       {"v2.game.message.protobuf.ingame.oe.PB_OE_RoomState.result", 6, "int64", false},
       {"v2.game.message.protobuf.ingame.taixiu.PB_TX_State.histories", 10, "int32", false},
@@ -290,7 +291,8 @@ TEST(ProtocolSchemaTest, SampledFields) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->number(), row.number);
     EXPECT_EQ(f->is_repeated(), row.repeated);
-    std::string type = f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE ? f->message_type()->name() : f->type_name();
+    std::string type =
+        f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE ? f->message_type()->name() : f->type_name();
     EXPECT_EQ(type, row.type);
   }
 }

@@ -48,23 +48,25 @@ struct BadCase {
 };
 
 std::vector<BadCase> BadCases() {
-  const Descriptor* error = zone::PB_Error::descriptor();        // 1 errorMessage string, 2 errorCode int32
+  const Descriptor* error = zone::PB_Error::descriptor();  // 1 errorMessage string, 2 errorCode int32
   const Descriptor* player = ingame::common::PBNewPlayer::descriptor();  // 2 position PBPlayerPosition
-  const Descriptor* rooms = zone::PBRoomList::descriptor();      // 2 goldRooms repeated PBRoom
-  const Descriptor* gift = push::PB_DailyGift::descriptor();     // 1 rewards repeated int32
+  const Descriptor* rooms = zone::PBRoomList::descriptor();              // 2 goldRooms repeated PBRoom
+  const Descriptor* gift = push::PB_DailyGift::descriptor();             // 1 rewards repeated int32
   return {
       {"tag without its value", error, Hex("10"), EProtoReadError::Truncated, 1, 2},
       {"varint cut short", error, Hex("10 80"), EProtoReadError::Truncated, 1, 2},
       {"length past the end", error, Hex("0A 05 48 69"), EProtoReadError::Truncated, 2, 1},
       {"huge 32-bit length", error, Hex("0A FF FF FF FF 0F"), EProtoReadError::Truncated, 6, 1},
       {"huge 64-bit length", error, Hex("0A FF FF FF FF FF FF FF FF 7F"), EProtoReadError::Truncated, 10, 1},
-      {"eleven-byte varint", error, Hex("10 FF FF FF FF FF FF FF FF FF FF 01"), EProtoReadError::BadVarint, 1, 2},
+      {"eleven-byte varint", error, Hex("10 FF FF FF FF FF FF FF FF FF FF 01"), EProtoReadError::BadVarint, 1,
+       2},
       {"integer as length-delimited", error, Hex("12 01 03"), EProtoReadError::WrongWireType, 0, 2},
       {"integer as fixed32", error, Hex("15 00 00 00 00"), EProtoReadError::WrongWireType, 0, 2},
       {"text as varint", error, Hex("08 05"), EProtoReadError::WrongWireType, 0, 1},
       {"wrong type after good fields", error, Hex("0A 02 48 69 11 00 00 00 00 00 00 00 00"),
        EProtoReadError::WrongWireType, 4, 2},
-      {"wrong type inside a sub-message", player, Hex("12 03 12 01 00"), EProtoReadError::WrongWireType, 2, 2},
+      {"wrong type inside a sub-message", player, Hex("12 03 12 01 00"), EProtoReadError::WrongWireType, 2,
+       2},
       {"sub-message as a group", player, Hex("13 14"), EProtoReadError::WrongWireType, 0, 2},
       {"list of messages as varint", rooms, Hex("10 01"), EProtoReadError::WrongWireType, 0, 2},
       {"sub-message cut short", rooms, Hex("12 03 08 05 10"), EProtoReadError::Truncated, 5, 2},
@@ -123,9 +125,10 @@ TEST(ProtocolStrictReadTest, LogsTheFailureWithoutThePayload) {
   // A login reply whose session id is followed by a bad field: the log line
   // names the type and the fault, never the bytes (they hold the session).
   auto bytes = WireWriter().String(1, "SESSION-SECRET").Tag(2, WireWriter::kLengthDelimited).Take();
-  testing::internal::CaptureStderr();
+  // The built-in plain settings print log lines to the standard output.
+  testing::internal::CaptureStdout();
   auto auth = ProtoUtility::ProtobufBinaryToObject<zone::PB_Auth_Response>(bytes);
-  std::string log = testing::internal::GetCapturedStderr();
+  std::string log = testing::internal::GetCapturedStdout();
   EXPECT_FALSE(auth.has_value());
   EXPECT_NE(log.find("game.message.protobuf.zone.PB_Auth_Response"), std::string::npos) << log;
   EXPECT_NE(log.find("wrong wire type"), std::string::npos) << log;
@@ -160,7 +163,8 @@ TEST(ProtocolStrictReadTest, AcceptsWhatProto2Allows) {
 }
 
 TEST(ProtocolStrictReadTest, SubMessageArrivingTwiceIsMerged) {
-  auto read = ProtoUtility::ProtobufBinaryToObject<ingame::common::PBNewPlayer>(Hex("12 02 08 03 12 02 10 05"));
+  auto read =
+      ProtoUtility::ProtobufBinaryToObject<ingame::common::PBNewPlayer>(Hex("12 02 08 03 12 02 10 05"));
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->position().position(), 3);
   EXPECT_EQ(read->position().userid(), 5);

@@ -33,7 +33,8 @@ namespace push = ::game::message::protobuf::push;
 namespace ingame = ::v2::game::message::protobuf::ingame;
 
 std::unique_ptr<Message> NewMessage(const Descriptor* type) {
-  return std::unique_ptr<Message>(google::protobuf::MessageFactory::generated_factory()->GetPrototype(type)->New());
+  return std::unique_ptr<Message>(
+      google::protobuf::MessageFactory::generated_factory()->GetPrototype(type)->New());
 }
 
 TEST(ProtocolWriteRulesTest, OmittingSenderLeavesOutDeclaredDefaults) {
@@ -56,10 +57,11 @@ TEST(ProtocolWriteRulesTest, OmittingSenderLeavesOutDeclaredDefaults) {
       {ingame::tlmn::PB_TLMN_GiveUp::descriptor(), "giveUpPosition: 0 nextPosition: -1", ""},
       {ingame::lieng::PB_Lieng_Player::descriptor(), "betAmount: 0 action: -1", ""},
       {ingame::maubinh::PB_MauBinh_2User::descriptor(), "winnerPosition: 0 chiCount: 0", ""},
-      {ingame::maubinh::PB_MauBinh_2User::descriptor(), "winnerPosition: -1", "08 FF FF FF FF FF FF FF FF FF 01"},
+      {ingame::maubinh::PB_MauBinh_2User::descriptor(), "winnerPosition: -1",
+       "08 FF FF FF FF FF FF FF FF FF 01"},
       {ingame::maubinh::PB_MauBinh_1User::descriptor(), "chiCount: -1", "18 01"},
-      {ingame::maubinh::PB_MauBinh_RoomState::descriptor(), "state: 0 countdown: 0 result { sapLang { position: 0 } }",
-       "2A 02 42 00"},
+      {ingame::maubinh::PB_MauBinh_RoomState::descriptor(),
+       "state: 0 countdown: 0 result { sapLang { position: 0 } }", "2A 02 42 00"},
       {ingame::bacay::PB_Bacay_Player::descriptor(), "betAmount: -1", ""},
       {ingame::bacay::PB_Bacay_Player::descriptor(), "betAmount: 0", "10 00"},
       {ingame::oe::PB_OE_RoomState::descriptor(), R"(players: "" result: 0)", "2A 00"},

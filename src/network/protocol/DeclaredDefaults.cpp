@@ -36,9 +36,11 @@ bool DeclaredDefaults::Holds(const Message& message, const FieldDescriptor& fiel
     case FieldDescriptor::CPPTYPE_INT64:
       return r.GetInt64(message, &field) == DeclaredInteger<std::int64_t>(field, field.default_value_int64());
     case FieldDescriptor::CPPTYPE_UINT32:
-      return r.GetUInt32(message, &field) == DeclaredInteger<std::uint32_t>(field, field.default_value_uint32());
+      return r.GetUInt32(message, &field) ==
+             DeclaredInteger<std::uint32_t>(field, field.default_value_uint32());
     case FieldDescriptor::CPPTYPE_UINT64:
-      return r.GetUInt64(message, &field) == DeclaredInteger<std::uint64_t>(field, field.default_value_uint64());
+      return r.GetUInt64(message, &field) ==
+             DeclaredInteger<std::uint64_t>(field, field.default_value_uint64());
     case FieldDescriptor::CPPTYPE_BOOL:
       return r.GetBool(message, &field) == field.default_value_bool();
     case FieldDescriptor::CPPTYPE_ENUM:

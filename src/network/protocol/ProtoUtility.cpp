@@ -28,7 +28,9 @@ void Redact(Message& message) {
   for (const FieldDescriptor* field : fields) {
     if (field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
       if (field->is_repeated()) {
-        for (int i = 0; i < r.FieldSize(message, field); ++i) Redact(*r.MutableRepeatedMessage(&message, field, i));
+        for (int i = 0; i < r.FieldSize(message, field); ++i) {
+          Redact(*r.MutableRepeatedMessage(&message, field, i));
+        }
       } else {
         Redact(*r.MutableMessage(&message, field));
       }
@@ -38,7 +40,9 @@ void Redact(Message& message) {
     if (field->cpp_type() != FieldDescriptor::CPPTYPE_STRING) {
       r.ClearField(&message, field);
     } else if (field->is_repeated()) {
-      for (int i = 0; i < r.FieldSize(message, field); ++i) r.SetRepeatedString(&message, field, i, kRedacted);
+      for (int i = 0; i < r.FieldSize(message, field); ++i) {
+        r.SetRepeatedString(&message, field, i, kRedacted);
+      }
     } else {
       r.SetString(&message, field, kRedacted);
     }
@@ -49,26 +53,47 @@ void Redact(Message& message) {
 
 const char* ToString(EProtoReadError error) {
   switch (error) {
-    case EProtoReadError::None: return "no error";
-    case EProtoReadError::Truncated: return "truncated";
-    case EProtoReadError::BadVarint: return "varint longer than ten bytes";
-    case EProtoReadError::BadTag: return "invalid tag";
-    case EProtoReadError::WrongWireType: return "wrong wire type";
-    case EProtoReadError::BadGroup: return "unbalanced group";
-    case EProtoReadError::TooDeep: return "nested too deep";
-    case EProtoReadError::TooLarge: return "too large";
-    case EProtoReadError::ParseFailed: return "refused by the parser";
+    case EProtoReadError::None:
+      return "no error";
+    case EProtoReadError::Truncated:
+      return "truncated";
+    case EProtoReadError::BadVarint:
+      return "varint longer than ten bytes";
+    case EProtoReadError::BadTag:
+      return "invalid tag";
+    case EProtoReadError::WrongWireType:
+      return "wrong wire type";
+    case EProtoReadError::BadGroup:
+      return "unbalanced group";
+    case EProtoReadError::TooDeep:
+      return "nested too deep";
+    case EProtoReadError::TooLarge:
+      return "too large";
+    case EProtoReadError::ParseFailed:
+      return "refused by the parser";
   }
   return "unknown error";
 }
 
 std::string ProtoReadStatus::ToString() const {
+  // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on
+  // `" literal" + std::string` at -O2.
   std::string text = Utils::ToString(error);
   if (ok()) return text;
-  if (wireType >= 0 && error == EProtoReadError::WrongWireType) text += " " + std::to_string(wireType);
-  if (fieldNumber > 0) text += " in field " + std::to_string(fieldNumber);
-  if (!typeName.empty()) text += " of " + typeName;
-  text += " at byte " + std::to_string(offset);
+  if (wireType >= 0 && error == EProtoReadError::WrongWireType) {
+    text += ' ';
+    text += std::to_string(wireType);
+  }
+  if (fieldNumber > 0) {
+    text += " in field ";
+    text += std::to_string(fieldNumber);
+  }
+  if (!typeName.empty()) {
+    text += " of ";
+    text += typeName;
+  }
+  text += " at byte ";
+  text += std::to_string(offset);
   return text;
 }
 
@@ -136,7 +161,8 @@ std::string ProtoUtility::IpToDottedText(std::int32_t address) {
 
 std::string ProtoUtility::ReceiptToString(const ::game::message::protobuf::common::PBReceipt& receipt) {
   return "userId: " + std::to_string(receipt.userid()) + " -gold: " + std::to_string(receipt.gold()) +
-         " -coin: " + std::to_string(receipt.coin()) + " -coinAmount: " + std::to_string(receipt.coinamount()) +
+         " -coin: " + std::to_string(receipt.coin()) +
+         " -coinAmount: " + std::to_string(receipt.coinamount()) +
          " -goldAmount: " + std::to_string(receipt.goldamount());
 }
 

@@ -34,8 +34,8 @@ struct Rule {
 };
 
 struct Table {
-  const Descriptor* type = nullptr;  // null for the contents of an unknown group
-  std::vector<Rule> dense;           // indexed by field number
+  const Descriptor* type = nullptr;                // null for the contents of an unknown group
+  std::vector<Rule> dense;                         // indexed by field number
   std::unordered_map<std::uint32_t, Rule> sparse;  // numbers past `dense`
 
   const Rule* Find(std::uint32_t number) const {
@@ -143,8 +143,8 @@ class Walker {
 
   // Checks fields from `p` up to `end`. Inside a group (`group` not 0) the
   // walk stops after the matching end-group and leaves `p` behind it.
-  bool Fields(const std::uint8_t*& p, const std::uint8_t* end, const Table& table, int depth, std::uint32_t group,
-              const std::string* parentName) {
+  bool Fields(const std::uint8_t*& p, const std::uint8_t* end, const Table& table, int depth,
+              std::uint32_t group, const std::string* parentName) {
     const std::string* name = table.type ? &table.type->full_name() : parentName;
     if (depth > WireTypeCheck::kMaxDepth) return Fail(EProtoReadError::TooDeep, p, 0, -1, name);
 
@@ -238,6 +238,11 @@ class Walker {
 
   bool Varint(const std::uint8_t*& p, const std::uint8_t* end, std::uint64_t& value, int field,
               const std::string* name) {
+    // Most tags and values of the protocol fit one byte.
+    if (p < end && *p < 0x80) {
+      value = *p++;
+      return true;
+    }
     const std::uint8_t* start = p;
     std::uint64_t result = 0;
     for (int i = 0; i < 10; ++i) {

@@ -160,7 +160,9 @@ WireWriter& WireWriter::Raw(std::span<const std::uint8_t> bytes) {
   return *this;
 }
 
-WireWriter& WireWriter::Varint(std::uint32_t field, std::uint64_t value) { return Tag(field, kVarint).RawVarint(value); }
+WireWriter& WireWriter::Varint(std::uint32_t field, std::uint64_t value) {
+  return Tag(field, kVarint).RawVarint(value);
+}
 
 WireWriter& WireWriter::Sint(std::uint32_t field, std::int64_t value) {
   auto zigzag = (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
@@ -188,7 +190,9 @@ WireWriter& WireWriter::String(std::uint32_t field, std::string_view value) {
   return Bytes(field, Utils::ProtoUtility::AsBytes(value));
 }
 
-WireWriter& WireWriter::Message(std::uint32_t field, const WireWriter& inner) { return Bytes(field, inner.bytes()); }
+WireWriter& WireWriter::Message(std::uint32_t field, const WireWriter& inner) {
+  return Bytes(field, inner.bytes());
+}
 
 WireWriter& WireWriter::LengthOnly(std::uint32_t field, std::uint64_t length) {
   return Tag(field, kLengthDelimited).RawVarint(length);
