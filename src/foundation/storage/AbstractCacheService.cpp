@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/json/JsonUtil.h"
 #include "foundation/logging/Logger.h"
 #include "foundation/storage/CacheFileFormat.h"
+#include "foundation/util/Base64.h"
 
 namespace Orvane::Utils::Storage {
 
@@ -16,7 +18,7 @@ using Json = nlohmann::ordered_json;
 
 // Texts from the network are not checked for UTF-8; a bad byte must not make
 // the save fail, so it is written as U+FFFD.
-std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string Dump(const Json& json) { return JsonUtil::Serialize(json); }
 
 bool IsEntryType(std::string_view type) {
   return type == AbstractCacheService::KEY_VALUE_INT || type == AbstractCacheService::KEY_VALUE_FLOAT ||
@@ -39,8 +41,9 @@ std::string AbstractCacheService::CacheModel::ToJson() const {
 }
 
 std::optional<AbstractCacheService::CacheModel> AbstractCacheService::CacheModel::FromJson(std::string_view text) {
-  const Json json = Json::parse(text, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
+  const std::optional<Json> parsed = JsonUtil::Deserialize(text);
+  if (!parsed) return std::nullopt;
+  const Json& json = *parsed;
   const auto type = json.find("type");
   const auto value = json.find("value");
   if (type == json.end() || value == json.end() || !type->is_string() || !value->is_string()) return std::nullopt;
@@ -94,7 +97,7 @@ StorageStatus AbstractCacheService::SetObject(const std::string& key, const std:
     return StorageError{StorageErrorCode::ObjectNotRegistered,
                         "The object for the key " + key + " is not a " + codec->typeName};
   }
-  return SetKeyValue(FullKey(key), CacheFileFormat::Base64Encode(*bytes), KEY_VALUE_OBJECT);
+  return SetKeyValue(FullKey(key), Base64::Encode(*bytes), KEY_VALUE_OBJECT);
 }
 
 template <class T>
@@ -142,7 +145,7 @@ StorageResult<std::any> AbstractCacheService::GetObject(const std::string& key) 
   if (!codec) {
     return StorageError{StorageErrorCode::ObjectNotRegistered, "No object type is registered for the key " + key};
   }
-  const std::optional<std::string> bytes = CacheFileFormat::Base64Decode(model.value);
+  const std::optional<std::string> bytes = Base64::Decode(model.value);
   std::string reason = "not Base64";
   std::optional<std::any> object;
   if (bytes) object = codec->decode(*bytes, reason);
@@ -198,12 +201,12 @@ std::string AbstractCacheService::SnapshotPayload() const {
 bool AbstractCacheService::LoadEntries(std::string_view payload) {
   std::lock_guard lock(entriesMutex_);
   memCache_.clear();
-  const Json json = Json::parse(payload, nullptr, false);
-  if (!json.is_object()) {
+  const std::optional<Json> json = JsonUtil::Deserialize(payload);
+  if (!json) {
     Logger::LogWarning("LoadCache: the stored cache is not a JSON object");
     return false;
   }
-  for (const auto& [key, value] : json.items()) {
+  for (const auto& [key, value] : json->items()) {
     std::optional<CacheModel> model;
     if (value.is_string()) model = CacheModel::FromJson(value.get_ref<const std::string&>());
     if (!model) {

@@ -53,10 +53,6 @@ std::optional<std::string> Decode(std::string_view file, std::string& error);
 
 std::uint32_t Crc32(std::string_view bytes);
 
-std::string Base64Encode(std::string_view bytes);
-// Strict: only the standard alphabet, padding where it belongs, no blanks.
-std::optional<std::string> Base64Decode(std::string_view text);
-
 // Invariant number texts.
 std::string IntToText(std::int32_t value);
 std::string FloatToText(float value);

@@ -1,9 +1,10 @@
 #include "foundation/storage/CacheHandler.h"
 
 #include <cassert>
-#include <thread>
 
 #include "foundation/logging/Logger.h"
+#include "foundation/settings/FoundationSettings.h"
+#include "foundation/threading/ThreadHandler.h"
 #include "foundation/storage/DeviceCacheService.h"
 #include "foundation/storage/WebplayerCacheService.h"
 
@@ -16,10 +17,6 @@ CacheHandler::Settings& InstalledSettings() {
   static CacheHandler::Settings settings;
   return settings;
 }
-
-// Until the settings hand out the application's worker pool: one thread per
-// task. The task keeps what it needs alive itself.
-void RunOnOwnThread(std::function<void()> task) { std::thread(std::move(task)).detach(); }
 
 }  // namespace
 
@@ -48,24 +45,28 @@ void CacheHandler::Configure(Settings settings) {
   InstalledSettings() = std::move(settings);
 }
 
-CacheHandler& CacheHandler::Instance() {
-  static CacheHandler instance = [] {
-    Settings settings;
-    {
-      std::lock_guard lock(settingsMutex);
-      settings = InstalledSettings();
-    }
-    if (!settings.runner) settings.runner = &RunOnOwnThread;
-    std::shared_ptr<Storage::AbstractCacheService> service;
+CacheHandler::CacheHandler()
+    : reporting_(std::make_shared<Reporting>()), onLoadCache(reporting_->load), onSaveCache(reporting_->save) {}
+
+void CacheHandler::Init() {
+  Settings settings;
+  {
+    std::lock_guard lock(settingsMutex);
+    settings = InstalledSettings();
+  }
+  if (settings.pathCache.empty()) settings.pathCache = FoundationSettings::Current()->PathCache();
+  if (!settings.runner) {
+    settings.runner = [](std::function<void()> task) { ThreadHandler::RunAsync(std::move(task)); };
+  }
+  if (settings.platform == kPlatformWebPlayer && settings.preferences != nullptr) {
+    cache_ = Storage::WebplayerCacheService::Create(*settings.preferences, settings.runner);
+  } else {
     if (settings.platform == kPlatformWebPlayer) {
-      assert(settings.preferences != nullptr && "the web-player cache needs the preference store");
-      service = Storage::WebplayerCacheService::Create(*settings.preferences, settings.runner);
-    } else {
-      service = Storage::DeviceCacheService::Create(settings.pathCache, settings.runner);
+      Logger::LogError("CacheHandler: no preference store for the web-player cache; using the cache file");
     }
-    return CacheHandler(std::move(service), settings.pathCache);
-  }();
-  return instance;
+    cache_ = Storage::DeviceCacheService::Create(settings.pathCache, settings.runner);
+  }
+  reporting_->pathCache = settings.pathCache.string();
 }
 
 CacheHandler::CacheHandler(std::shared_ptr<Storage::AbstractCacheService> cache, std::filesystem::path pathCache)

@@ -13,6 +13,7 @@
 
 #include "foundation/storage/AbstractCacheService.h"
 #include "foundation/storage/IStorage.h"
+#include "foundation/util/BaseSingleton.h"
 
 namespace Orvane::Utils {
 
@@ -31,7 +32,7 @@ namespace Orvane::Utils {
 // cache's worker: a warning "StoreCache file {0}: {1}" or "LoadCache file
 // {0}: {1}" with the cache path and the result, then onSaveCache or
 // onLoadCache, then the callback.
-class CacheHandler final : public Storage::IStorage, public Storage::IStorageFile {
+class CacheHandler final : public BaseSingleton<CacheHandler>, public Storage::IStorage, public Storage::IStorageFile {
  public:
   static constexpr std::int32_t kPlatformWebPlayer = 3;
 
@@ -52,23 +53,25 @@ class CacheHandler final : public Storage::IStorage, public Storage::IStorageFil
     ListenerId lastId_ = 0;
   };
 
-  // What the application's cache is built from. The settings fill it in
-  // before the cache is first used.
+  // What the application's cache is built from, beyond the foundation
+  // settings. The application settings install it before the cache is first
+  // used.
   struct Settings {
     std::int32_t platform = 0;
-    std::filesystem::path pathCache;
-    // The prefixing preference store, for the web-player platform.
+    // The prefixing preference store, for the web-player platform; it must
+    // live as long as the cache.
     Storage::IStorage* preferences = nullptr;
-    // Runs the file work on a worker.
+    // Empty: the foundation settings' PathCache.
+    std::filesystem::path pathCache;
+    // Empty: ThreadHandler::RunAsync.
     Storage::AbstractCacheService::WorkRunner runner;
   };
-
-  // The application's cache, built on first use from the installed settings:
-  // a preference-entry cache on the web-player platform, else the file
-  // "Caching.save" under the cache path.
-  static CacheHandler& Instance();
   static void Configure(Settings settings);
 
+  // A cache over a service of its own (tests, tools). The application's one
+  // is CacheHandler::Instance(): on first use it builds a preference-entry
+  // cache on the web-player platform, else the file "Caching.save" under the
+  // cache path.
   CacheHandler(std::shared_ptr<Storage::AbstractCacheService> cache, std::filesystem::path pathCache);
   CacheHandler(const CacheHandler&) = delete;
   CacheHandler& operator=(const CacheHandler&) = delete;
@@ -115,7 +118,13 @@ class CacheHandler final : public Storage::IStorage, public Storage::IStorageFil
 
   Storage::AbstractCacheService& Service() { return *cache_; }
 
+ protected:
+  void Init() override;
+
  private:
+  friend BaseSingleton<CacheHandler>;
+  CacheHandler();
+
   // What the reports need; shared with the pending work, which may finish
   // after the handler is gone.
   struct Reporting {

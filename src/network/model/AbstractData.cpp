@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "foundation/json/JsonUtil.h"
+
 namespace Orvane::Core::Model {
 
 const ClassInfo& AbstractData::StaticClassInfo() {
@@ -20,11 +22,7 @@ void AbstractData::DispatchAttribute(const std::string& propertyName, bool autoD
 
 Json AbstractData::ToDictionary() const { return DictionaryOf(*this); }
 
-std::string AbstractData::ToJson() const {
-  // Texts from the network are not checked for UTF-8; a bad byte must not
-  // make the text form fail.
-  return ToDictionary().dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string AbstractData::ToJson() const { return Utils::JsonUtil::Serialize(ToDictionary()); }
 
 Realtime::KvObject AbstractData::ToServerObject() const { return ServerObjectOf(*this); }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/json/JsonUtil.h"
 #include "foundation/storage/CacheObjectRegistry.h"
 #include "network/model/AbstractData.h"
 
@@ -21,10 +22,12 @@ Utils::Storage::CacheObjectCodec CacheRecordCodec() {
       [](const T& record) {
         SerializationInfo info;
         record.GetObjectData(info);
-        return info.ToJson().dump(-1, ' ', false, Json::error_handler_t::replace);
+        return Utils::JsonUtil::Serialize(info.ToJson());
       },
       [](std::string_view bytes, std::string& error) -> std::shared_ptr<T> {
-        std::optional<SerializationInfo> info = SerializationInfo::FromJson(Json::parse(bytes, nullptr, false));
+        std::optional<Json> json = Utils::JsonUtil::Deserialize(bytes);
+        std::optional<SerializationInfo> info;
+        if (json) info = SerializationInfo::FromJson(std::move(*json));
         if (!info) {
           error = "not a JSON object";
           return nullptr;

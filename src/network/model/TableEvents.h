@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common.pb.h"
 #include "network/model/AbstractData.h"
 #include "network/model/MemberTraits.h"
 
@@ -37,22 +38,11 @@ class ResponseMCommand : public DataModel {
   ORVANE_MEMBERS(ResponseMCommand, DataModel,
                  ORVANE_LIST_PROPERTY(myReceipts))
 
+  using WireReceipts = google::protobuf::RepeatedPtrField<::game::message::protobuf::common::PBReceipt>;
+
   ResponseMCommand() = default;
-  // From the wire receipts, in their order: any range of messages with
-  // userId(), gold() and goldAmount().
-  template <class Receipts>
-    requires requires(const Receipts& receipts) {
-      receipts.begin()->userId();
-      receipts.begin()->gold();
-      receipts.begin()->goldAmount();
-    }
-  explicit ResponseMCommand(const Receipts& receipts) : myReceipts(std::in_place) {
-    for (const auto& receipt : receipts) {
-      myReceipts->push_back(std::make_shared<DataReceipt>(static_cast<std::int32_t>(receipt.userId()),
-                                                          static_cast<std::int64_t>(receipt.gold()),
-                                                          static_cast<std::int64_t>(receipt.goldAmount())));
-    }
-  }
+  // The receipts of the wire list, in their order.
+  explicit ResponseMCommand(const WireReceipts& receipts);
 };
 
 // A public chat message ("pm").

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "network/model/AbstractData.h"
+#include "network/model/CardMemberTraits.h"
 #include "network/model/MemberTraits.h"
+#include "table/cards/Card.h"
 
 namespace Orvane::Core::Model {
 
@@ -56,6 +58,30 @@ class UserInfo : public DataModel {
   void UpdateInfo(const UserInfo& other);
   void UpdateAsset(std::int64_t gold);
   void UpdateAvatar(std::optional<std::string> avatar);
+};
+
+// A user seated at a table. The game tables derive their own player records
+// from it.
+class DataPlayerController : public UserInfo {
+ public:
+  std::int32_t numOfCards = 0;          // never set by the client
+  std::optional<CardList> cardsList;    // as last announced; null until set
+  std::int32_t position = 0;            // seat
+  std::int32_t rank = 0;                // finishing place of the shedding games
+  bool roomOwner = false;               // never set by the client
+  bool ready = false;                   // never set by the client
+
+  ORVANE_MEMBERS(DataPlayerController, UserInfo,
+                 ORVANE_PROPERTY(numOfCards),
+                 ORVANE_LIST_PROPERTY(cardsList),
+                 ORVANE_PROPERTY(position),
+                 ORVANE_PROPERTY(rank),
+                 ORVANE_PROPERTY(roomOwner),
+                 ORVANE_PROPERTY(ready))
+
+  DataPlayerController() = default;
+
+  double GetMoney() const { return static_cast<double>(gold); }
 };
 
 // A room: a row of the lobby list or the room the client has joined.

@@ -7,6 +7,7 @@
 #include "foundation/storage/CacheFileFormat.h"
 #include "foundation/storage/CacheHandler.h"
 #include "foundation/storage/DeviceCacheService.h"
+#include "foundation/util/Base64.h"
 #include "foundation/storage_cache/CacheTestSupport.h"
 #include "support/logging/LogCapture.h"
 
@@ -140,7 +141,7 @@ TEST_F(CacheEntriesTest, ObjectsGoThroughTheCodecOfTheirKey) {
   const auto entry = AbstractCacheService::CacheModel::FromJson(EntryJson("Caching_SessionLogin"));
   ASSERT_TRUE(entry.has_value());
   EXPECT_EQ(entry->type, "OBJECT");
-  EXPECT_EQ(CacheFileFormat::Base64Decode(entry->value),
+  EXPECT_EQ(Base64::Decode(entry->value),
             R"({"Time":"638000000000000000","Username":"an","Password":"pw","tries":2})");
 
   const StorageResult<std::shared_ptr<StoredLogin>> back = cache.GetObjectAs<StoredLogin>("SessionLogin");
@@ -163,7 +164,7 @@ TEST_F(CacheEntriesTest, ObjectsThatCannotBeStoredLeaveTheCacheUnchanged) {
 }
 
 TEST_F(CacheEntriesTest, StoredBytesNeverChooseTheTypeAndBadOnesFailWithoutTheirContent) {
-  using CacheFileFormat::Base64Encode;
+  const auto Base64Encode = [](std::string_view bytes) { return Base64::Encode(bytes); };
   struct Case {
     const char* name;
     std::string key;
@@ -190,23 +191,9 @@ TEST_F(CacheEntriesTest, StoredBytesNeverChooseTheTypeAndBadOnesFailWithoutTheir
   }
 }
 
-TEST(CacheFileFormatTest, CodecsMatchTheirStandards) {
-  using namespace CacheFileFormat;
-  EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);  // the CRC-32 check value
-  EXPECT_EQ(Crc32(""), 0u);
-  struct Case {
-    const char* bytes;
-    const char* base64;
-  };
-  for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
-                        Case{"foobar", "Zm9vYmFy"}}) {
-    EXPECT_EQ(Base64Encode(c.bytes), c.base64);
-    EXPECT_EQ(Base64Decode(c.base64), c.bytes);
-  }
-  EXPECT_EQ(Base64Decode(Base64Encode(std::string("\0\xff\x80", 3))), std::string("\0\xff\x80", 3));
-  for (const char* bad : {"Zg=", "Zg=a", "Z===", "Zm9v\n", "Zm 9", "=Zm9", "Zg==Zm9v"}) {
-    EXPECT_FALSE(Base64Decode(bad).has_value()) << bad;
-  }
+TEST(CacheFileFormatTest, TheChecksumIsTheStandardCrc32) {
+  EXPECT_EQ(CacheFileFormat::Crc32("123456789"), 0xCBF43926u);  // the CRC-32 check value
+  EXPECT_EQ(CacheFileFormat::Crc32(""), 0u);
 }
 
 }  // namespace

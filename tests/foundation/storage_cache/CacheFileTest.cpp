@@ -313,6 +313,26 @@ TEST_F(CacheFileTest, WorkIsDoneEvenWhenNoWorkerCanBeHad) {
   EXPECT_TRUE(service->LoadFinished());
 }
 
+TEST_F(CacheFileTest, TheApplicationsCacheIsBuiltFromTheSettings) {
+  ManualRunner runner;
+  CacheHandler::Configure({.platform = 0, .preferences = nullptr, .pathCache = directory, .runner = runner.Runner()});
+  CacheHandler::ResetSingleton();
+  CacheHandler& cache = CacheHandler::Instance();
+  EXPECT_EQ(&cache, &CacheHandler::Instance());
+  auto* device = dynamic_cast<DeviceCacheService*>(&cache.Service());
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->FilePath(), file);
+  bool loaded = true;
+  LogCapture log;
+  cache.LoadFile([&](bool ok) { loaded = ok; });
+  EXPECT_EQ(runner.Pending(), 1u);  // on the configured worker
+  runner.RunAll();
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(log.Count("LoadCache file " + directory.string() + ": False"), 1);
+  CacheHandler::Configure({});
+  CacheHandler::ResetSingleton();
+}
+
 // ---- the preference-entry variant --------------------------------------------------
 
 class FakePreferences final : public IStorage {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common.pb.h"
 #include "network/model/ContentRecords.h"
 #include "network/model/EconomyRecords.h"
 #include "network/model/TableEvents.h"
@@ -417,24 +418,25 @@ TEST(DataInboxTest, ReadingAndDeletingReSortTheHeldMailbox) {
 
 // ---- table events ------------------------------------------------------------------------------
 
-struct WireReceipt {
-  std::int32_t id;
-  std::int64_t balance;
-  std::int64_t change;
-  std::int32_t userId() const { return id; }
-  std::int64_t gold() const { return balance; }
-  std::int64_t goldAmount() const { return change; }
-};
-
 TEST(TableEventsTest, ReceiptsAreConvertedInWireOrder) {
-  const ResponseMCommand two(std::vector<WireReceipt>{{4, 900, -100}, {7, 1100, 100}});
+  ::game::message::protobuf::common::PBReceiptList list;
+  const ResponseMCommand none(list.receipts());
+  ASSERT_TRUE(none.myReceipts.has_value());
+  EXPECT_TRUE(none.myReceipts->empty());
+
+  using Row = std::tuple<std::int32_t, std::int64_t, std::int64_t>;
+  for (const auto& [user, gold, change] : {Row{4, 900, -100}, Row{7, 3'000'000'000, 100}}) {
+    auto* receipt = list.add_receipts();
+    receipt->set_userid(user);
+    receipt->set_gold(gold);
+    receipt->set_goldamount(change);
+  }
+  const ResponseMCommand two(list.receipts());
   ASSERT_EQ(two.myReceipts->size(), 2u);
   EXPECT_EQ((*two.myReceipts)[0]->userId, 4);
   EXPECT_EQ((*two.myReceipts)[0]->goldAmount, -100);
-  EXPECT_EQ((*two.myReceipts)[1]->gold, 1100);
-  const ResponseMCommand none(std::vector<WireReceipt>{});
-  ASSERT_TRUE(none.myReceipts.has_value());
-  EXPECT_TRUE(none.myReceipts->empty());
+  EXPECT_EQ((*two.myReceipts)[1]->userId, 7);
+  EXPECT_EQ((*two.myReceipts)[1]->gold, 3'000'000'000);  // 64-bit balance
 }
 
 TEST(TableEventsTest, TheGameEventChannelCallsEachSubscriberOnceInOrder) {

@@ -93,6 +93,18 @@ TEST(DataModelDictionaryTest, OwnMembersComeBeforeInheritedOnes) {
   EXPECT_EQ(Keys(chat.ToDictionary()), (std::vector<std::string>{"Content", "pos", "username", "Sender", "TimeSent"}));
 }
 
+TEST(DataModelDictionaryTest, ASeatedPlayerListsItsOwnMembersFirstAndItsCardsAsText) {
+  DataPlayerController player;
+  player.id = 9;
+  player.cardsList = CardList{&Card::SPADES_A, &Card::HEARTS_10};
+  const Json dictionary = player.ToDictionary();
+  const std::vector<std::string> keys = Keys(dictionary);
+  ASSERT_EQ(keys.size(), 20u);
+  EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 7),
+            (std::vector<std::string>{"numOfCards", "cardsList", "position", "rank", "roomOwner", "ready", "id"}));
+  EXPECT_EQ(dictionary["cardsList"].dump(), R"(["A♠","10♥"])");
+}
+
 TEST(DataModelDictionaryTest, PublicFieldsAreIncluded) {
   const ResponseUserReady ready(2, std::vector<std::int32_t>{1, 2}, true);
   EXPECT_EQ(ready.ToJson(), R"({"isReady":true,"position":2,"positions":[1,2]})");
@@ -201,6 +213,18 @@ TEST(DataModelServerObjectTest, NestedRecordsAndRecordArraysBecomeNestedObjects)
   EXPECT_EQ((*telcos[0].GetObjectArray("values"))[0].GetInt("smsValue").ValueOr(0), 10000);
 }
 
+TEST(DataModelServerObjectTest, ACardListIsLeftOutOfASeatedPlayer) {
+  DataPlayerController player;
+  player.userName = "an";
+  player.cardsList = CardList{&Card::SPADES_A};
+  LogCapture log;
+  const Realtime::KvObject object = player.ToServerObject();
+  EXPECT_FALSE(object.ContainsKey("cardsList"));
+  EXPECT_TRUE(object.ContainsKey("position"));
+  EXPECT_TRUE(object.ContainsKey("userName"));
+  EXPECT_EQ(log.Count("Not found suitable for the type of 'List<Card>'"), 1);
+}
+
 TEST(DataModelServerObjectTest, FieldsHaveNoServerObjectForm) {
   const ResponseUserReady ready(2, std::vector<std::int32_t>{1, 2}, false);
   EXPECT_EQ(Keys(ready.ToServerObject()), (std::vector<std::string>{"isReady", "position"}));
@@ -245,6 +269,14 @@ TEST(DataModelSerializationTest, RoundTripKeepsEveryPropertyIncludingNestedRecor
   ASSERT_NE(restored, nullptr) << error;
   EXPECT_EQ(restored->ToJson(), meta->ToJson());
   EXPECT_NE(restored->server, meta->server);  // a new object, not the old one
+
+  DataPlayerController player;
+  player.cardsList = CardList{&Card::CLUBS_K, &Card::DIAMONDS_2};
+  player.gold = 5'000'000'000;
+  const auto seated = Restore<DataPlayerController>(SerializationOf(player), error);
+  ASSERT_NE(seated, nullptr) << error;
+  EXPECT_EQ(seated->cardsList, player.cardsList);  // the same shared cards
+  EXPECT_EQ(seated->gold, 5'000'000'000);
 
   Measures measures;
   measures.ratio = 0.1f;
