@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "foundation/storage/CacheFileFormat.h"
+#include "foundation/storage/CacheHandler.h"
 #include "foundation/storage/WebplayerCacheService.h"
 #include "network/model/CacheRecordCodec.h"
 #include "network/model/MetaRecords.h"
@@ -21,19 +22,21 @@ using namespace Orvane::Utils::Storage;
 class OnePayload final : public IStorage {
  public:
   explicit OnePayload(std::string payload) : payload_(std::move(payload)) {}
-  StorageStatus SetInt(const std::string&, std::int32_t) override { return {}; }
-  StorageStatus SetFloat(const std::string&, float) override { return {}; }
+  StorageStatus SetInt(const std::string&, int) override { return StorageStatus::Ok(); }
+  StorageStatus SetFloat(const std::string&, float) override { return StorageStatus::Ok(); }
   StorageStatus SetString(const std::string&, const std::string& value) override {
     payload_ = value;
-    return {};
+    return StorageStatus::Ok();
   }
-  StorageStatus SetObject(const std::string&, const std::any&) override { return {}; }
-  StorageResult<std::int32_t> GetInt(const std::string&) override { return 0; }
-  StorageResult<float> GetFloat(const std::string&) override { return 0.0f; }
-  StorageResult<std::string> GetString(const std::string&) override { return payload_; }
-  StorageResult<std::any> GetObject(const std::string&) override { return std::any(); }
-  void DeleteAll() override {}
-  StorageStatus DeleteKey(const std::string&) override { return {}; }
+  StorageStatus SetObject(const std::string&, const StorageObject&) override { return StorageStatus::Ok(); }
+  StorageResult<int> GetInt(const std::string&) override { return StorageResult<int>::Ok(0); }
+  StorageResult<float> GetFloat(const std::string&) override { return StorageResult<float>::Ok(0); }
+  StorageResult<std::string> GetString(const std::string&) override { return StorageResult<std::string>::Ok(payload_); }
+  StorageResult<std::optional<StorageObject>> GetObject(const std::string&) override {
+    return StorageResult<std::optional<StorageObject>>::Ok(std::nullopt);
+  }
+  StorageStatus DeleteAll() override { return StorageStatus::Ok(); }
+  StorageStatus DeleteKey(const std::string&) override { return StorageStatus::Ok(); }
   bool HasKey(const std::string&) override { return true; }
   std::optional<std::string> GetFullKey(const std::string& key) override { return key; }
 
@@ -55,13 +58,15 @@ CacheObjectRegistry& Registry() {
 void LoadAndRead(std::string payload) {
   OnePayload preferences(std::move(payload));
   auto service = WebplayerCacheService::Create(preferences, [](std::function<void()> task) { task(); }, Registry());
-  service->LoadFile(nullptr);
+  Orvane::Utils::CacheHandler cache(service, "fuzz");
+  cache.LoadFile(nullptr);
   for (const auto& [fullKey, json] : service->MemCacheToString()) {
     const std::string key = fullKey.rfind("Caching_", 0) == 0 ? fullKey.substr(8) : fullKey;
-    (void)service->GetInt(key);
-    (void)service->GetFloat(key);
-    (void)service->GetString(key);
-    (void)service->GetObject(key);
+    (void)cache.GetInt(key);
+    (void)cache.GetFloat(key);
+    (void)cache.GetString(key);
+    (void)cache.GetObjectAs<Orvane::Core::Model::DataMetaInfo>(key);
+    (void)cache.GetObjectAs<Orvane::Core::Model::DataClientDetails>(key);
   }
   // The entries read back are written out again as a save would.
   service->SaveFile(nullptr);

@@ -25,7 +25,10 @@ bool IsEntryType(std::string_view type) {
          type == AbstractCacheService::KEY_VALUE_STRING || type == AbstractCacheService::KEY_VALUE_OBJECT;
 }
 
-StorageError KeyNotFound() { return {StorageErrorCode::KeyNotFound, AbstractCacheService::KEY_NOT_FOUND}; }
+template <class T>
+StorageResult<T> KeyNotFound() {
+  return StorageResult<T>::Error(AbstractCacheService::KEY_NOT_FOUND);
+}
 
 std::optional<std::string> TextAsIs(std::string_view text) { return std::string(text); }
 
@@ -61,21 +64,27 @@ std::string AbstractCacheService::FullKey(std::string_view key) { return "Cachin
 
 std::optional<std::string> AbstractCacheService::GetFullKey(const std::string& key) { return FullKey(key); }
 
+std::optional<AbstractCacheService::CacheModel> AbstractCacheService::Find(const std::string& fullKey) const {
+  std::lock_guard lock(entriesMutex_);
+  for (const auto& [key, model] : memCache_) {
+    if (key == fullKey) return model;
+  }
+  return std::nullopt;
+}
+
 StorageStatus AbstractCacheService::SetKeyValue(const std::string& fullKey, std::string value, std::string_view type) {
   std::lock_guard lock(entriesMutex_);
   for (auto& [key, model] : memCache_) {
     if (key != fullKey) continue;
-    if (model.type != type) {
-      return StorageError{StorageErrorCode::KeyUsedForOtherType, DUPLICATE_KEY_FOR_VALUE_TYPES_EXCEPTION};
-    }
+    if (model.type != type) return StorageStatus::Error(DUPLICATE_KEY_FOR_VALUE_TYPES_EXCEPTION);
     model.value = std::move(value);
-    return {};
+    return StorageStatus::Ok();
   }
   memCache_.emplace_back(fullKey, CacheModel{std::string(type), std::move(value)});
-  return {};
+  return StorageStatus::Ok();
 }
 
-StorageStatus AbstractCacheService::SetInt(const std::string& key, std::int32_t value) {
+StorageStatus AbstractCacheService::SetInt(const std::string& key, int value) {
   return SetKeyValue(FullKey(key), CacheFileFormat::IntToText(value), KEY_VALUE_INT);
 }
 
@@ -87,38 +96,28 @@ StorageStatus AbstractCacheService::SetString(const std::string& key, const std:
   return SetKeyValue(FullKey(key), value, KEY_VALUE_STRING);
 }
 
-StorageStatus AbstractCacheService::SetObject(const std::string& key, const std::any& value) {
+StorageStatus AbstractCacheService::SetObject(const std::string& key, const StorageObject& value) {
   const std::optional<CacheObjectCodec> codec = registry_.Find(key);
-  if (!codec) {
-    return StorageError{StorageErrorCode::ObjectNotRegistered, "No object type is registered for the key " + key};
+  if (!codec) return StorageStatus::Error("No object type is registered for the key " + key);
+  if (value.type != codec->typeName) {
+    return StorageStatus::Error("The object for the key " + key + " is not a " + codec->typeName);
   }
-  const std::optional<std::string> bytes = codec->encode(value);
-  if (!bytes) {
-    return StorageError{StorageErrorCode::ObjectNotRegistered,
-                        "The object for the key " + key + " is not a " + codec->typeName};
-  }
-  return SetKeyValue(FullKey(key), Base64::Encode(*bytes), KEY_VALUE_OBJECT);
+  return SetKeyValue(FullKey(key), Base64::Encode(value.data), KEY_VALUE_OBJECT);
 }
 
 template <class T>
 StorageResult<T> AbstractCacheService::GetTyped(const std::string& key, std::string_view type,
                                                 std::optional<T> (*parse)(std::string_view)) {
-  std::string text;
-  {
-    std::lock_guard lock(entriesMutex_);
-    const std::string fullKey = FullKey(key);
-    const auto it = std::find_if(memCache_.begin(), memCache_.end(), [&](const auto& e) { return e.first == fullKey; });
-    // A key that holds another type is not found either.
-    if (it == memCache_.end() || it->second.type != type) return KeyNotFound();
-    text = it->second.value;
-  }
-  std::optional<T> value = parse(text);
-  if (!value) return StorageError{StorageErrorCode::ValueUnreadable, "The value of the key " + key + " is unreadable"};
-  return std::move(*value);
+  const std::optional<CacheModel> model = Find(FullKey(key));
+  // A key that holds another type is not found either.
+  if (!model || model->type != type) return KeyNotFound<T>();
+  std::optional<T> value = parse(model->value);
+  if (!value) return StorageResult<T>::Error("The value of the key " + key + " is unreadable");
+  return StorageResult<T>::Ok(std::move(*value));
 }
 
-StorageResult<std::int32_t> AbstractCacheService::GetInt(const std::string& key) {
-  return GetTyped<std::int32_t>(key, KEY_VALUE_INT, &CacheFileFormat::TextToInt);
+StorageResult<int> AbstractCacheService::GetInt(const std::string& key) {
+  return GetTyped<int>(key, KEY_VALUE_INT, &CacheFileFormat::TextToInt);
 }
 
 StorageResult<float> AbstractCacheService::GetFloat(const std::string& key) {
@@ -129,46 +128,34 @@ StorageResult<std::string> AbstractCacheService::GetString(const std::string& ke
   return GetTyped<std::string>(key, KEY_VALUE_STRING, &TextAsIs);
 }
 
-StorageResult<std::any> AbstractCacheService::GetObject(const std::string& key) {
-  CacheModel model;
-  {
-    std::lock_guard lock(entriesMutex_);
-    const std::string fullKey = FullKey(key);
-    const auto it = std::find_if(memCache_.begin(), memCache_.end(), [&](const auto& e) { return e.first == fullKey; });
-    if (it == memCache_.end()) return KeyNotFound();
-    model = it->second;
-  }
-  if (model.type != KEY_VALUE_OBJECT) {
-    return StorageError{StorageErrorCode::TypeInvalid, "Type invalid: " + model.type + " - not is: OBJECT"};
-  }
+StorageResult<std::optional<StorageObject>> AbstractCacheService::GetObject(const std::string& key) {
+  using Result = StorageResult<std::optional<StorageObject>>;
+  const std::optional<CacheModel> model = Find(FullKey(key));
+  if (!model) return KeyNotFound<std::optional<StorageObject>>();
+  if (model->type != KEY_VALUE_OBJECT) return Result::Error("Type invalid: " + model->type + " - not is: OBJECT");
   const std::optional<CacheObjectCodec> codec = registry_.Find(key);
-  if (!codec) {
-    return StorageError{StorageErrorCode::ObjectNotRegistered, "No object type is registered for the key " + key};
+  if (!codec) return Result::Error("No object type is registered for the key " + key);
+  std::optional<std::string> bytes = Base64::Decode(model->value);
+  if (!bytes) {
+    Logger::LogWarning("The cached object {0} is unreadable: not Base64", {key});
+    return Result::Error("The cached object " + key + " is unreadable");
   }
-  const std::optional<std::string> bytes = Base64::Decode(model.value);
-  std::string reason = "not Base64";
-  std::optional<std::any> object;
-  if (bytes) object = codec->decode(*bytes, reason);
-  if (!object) {
-    // The reason names members, never their values.
-    Logger::LogWarning("The cached object {0} is unreadable: {1}", {key, reason});
-    return StorageError{StorageErrorCode::ObjectUnreadable, "The cached object " + key + " is unreadable: " + reason};
-  }
-  return std::move(*object);
+  return Result::Ok(StorageObject{codec->typeName, std::move(*bytes)});
 }
 
-void AbstractCacheService::DeleteAll() {
+StorageStatus AbstractCacheService::DeleteAll() {
   std::lock_guard lock(entriesMutex_);
   memCache_.clear();
+  return StorageStatus::Ok();
 }
 
 StorageStatus AbstractCacheService::DeleteKey(const std::string& key) {
   std::lock_guard lock(entriesMutex_);
   const std::string fullKey = FullKey(key);
   const auto it = std::find_if(memCache_.begin(), memCache_.end(), [&](const auto& e) { return e.first == fullKey; });
-  if (it == memCache_.end()) return StorageError{StorageErrorCode::KeyNotFound, ""};
+  if (it == memCache_.end()) return StorageStatus::Error("");
   memCache_.erase(it);
-  return {};
+  return StorageStatus::Ok();
 }
 
 bool AbstractCacheService::HasKey(const std::string& key) {

@@ -15,6 +15,7 @@
 
 #include "foundation/storage/CacheObjectRegistry.h"
 #include "foundation/storage/IStorage.h"
+#include "foundation/storage/IStorageFile.h"
 
 namespace Orvane::Utils::Storage {
 
@@ -34,6 +35,15 @@ namespace Orvane::Utils::Storage {
 //   empty or partial cache.
 // - WaitForIdle lets the application wait, bounded, for the pending work at
 //   quit.
+//
+// Failures carry the cache's fixed texts: "Key not found" (a missing key,
+// or one that holds another type), "Key has already been used for other
+// value types", "Type invalid: <type> - not is: OBJECT"; a missing key given
+// to DeleteKey fails with an empty text.
+//
+// Objects: the value of an OBJECT entry is Base64 of the object's bytes. The
+// object's type is the one registered for its key (CacheObjectRegistry);
+// it is never stored, so nothing in the file names a type.
 //
 // A service must be owned by a std::shared_ptr: pending work keeps it alive.
 class AbstractCacheService : public IStorage,
@@ -68,15 +78,17 @@ class AbstractCacheService : public IStorage,
   AbstractCacheService& operator=(const AbstractCacheService&) = delete;
 
   // IStorage
-  StorageStatus SetInt(const std::string& key, std::int32_t value) override;
+  StorageStatus SetInt(const std::string& key, int value) override;
   StorageStatus SetFloat(const std::string& key, float value) override;
   StorageStatus SetString(const std::string& key, const std::string& value) override;
-  StorageStatus SetObject(const std::string& key, const std::any& value) override;
-  StorageResult<std::int32_t> GetInt(const std::string& key) override;
+  // The object's type must be the one registered for the key.
+  StorageStatus SetObject(const std::string& key, const StorageObject& value) override;
+  StorageResult<int> GetInt(const std::string& key) override;
   StorageResult<float> GetFloat(const std::string& key) override;
   StorageResult<std::string> GetString(const std::string& key) override;
-  StorageResult<std::any> GetObject(const std::string& key) override;
-  void DeleteAll() override;
+  // The stored bytes, typed as registered for the key.
+  StorageResult<std::optional<StorageObject>> GetObject(const std::string& key) override;
+  StorageStatus DeleteAll() override;
   StorageStatus DeleteKey(const std::string& key) override;
   // Whether the entries hold exactly this key (no prefix is added).
   bool HasKey(const std::string& key) override;
@@ -132,6 +144,12 @@ class AbstractCacheService : public IStorage,
 
   template <class T>
   StorageResult<T> GetTyped(const std::string& key, std::string_view type, std::optional<T> (*parse)(std::string_view));
+  std::optional<CacheModel> Find(const std::string& fullKey) const;
+
+ public:
+  CacheObjectRegistry& Registry() const { return registry_; }
+
+ private:
   void Enqueue(Job job);
   void Drain();
   bool RunJob(const Job& job);

@@ -78,30 +78,55 @@ CacheHandler::CacheHandler(std::shared_ptr<Storage::AbstractCacheService> cache,
   reporting_->pathCache = pathCache.string();
 }
 
-Storage::StorageStatus CacheHandler::SetInt(const std::string& key, std::int32_t value) {
-  return cache_->SetInt(key, value);
-}
+Storage::StorageStatus CacheHandler::SetInt(const std::string& key, int value) { return cache_->SetInt(key, value); }
 Storage::StorageStatus CacheHandler::SetFloat(const std::string& key, float value) {
   return cache_->SetFloat(key, value);
 }
 Storage::StorageStatus CacheHandler::SetString(const std::string& key, const std::string& value) {
   return cache_->SetString(key, value);
 }
-Storage::StorageStatus CacheHandler::SetObject(const std::string& key, const std::any& value) {
-  if (!value.has_value()) return {};
+Storage::StorageStatus CacheHandler::SetObject(const std::string& key, const Storage::StorageObject& value) {
   return cache_->SetObject(key, value);
 }
-Storage::StorageResult<std::int32_t> CacheHandler::GetInt(const std::string& key) { return cache_->GetInt(key); }
+Storage::StorageResult<int> CacheHandler::GetInt(const std::string& key) { return cache_->GetInt(key); }
 Storage::StorageResult<float> CacheHandler::GetFloat(const std::string& key) { return cache_->GetFloat(key); }
 Storage::StorageResult<std::string> CacheHandler::GetString(const std::string& key) {
   return cache_->GetString(key);
 }
-Storage::StorageResult<std::any> CacheHandler::GetObject(const std::string& key) { return cache_->GetObject(key); }
-void CacheHandler::DeleteAll() { cache_->DeleteAll(); }
+Storage::StorageResult<std::optional<Storage::StorageObject>> CacheHandler::GetObject(const std::string& key) {
+  return cache_->GetObject(key);
+}
+Storage::StorageStatus CacheHandler::DeleteAll() { return cache_->DeleteAll(); }
 Storage::StorageStatus CacheHandler::DeleteKey(const std::string& key) { return cache_->DeleteKey(key); }
 bool CacheHandler::HasKey(const std::string& key) { return cache_->HasFullKey(key); }
 std::optional<std::string> CacheHandler::GetFullKey(const std::string& key) {
   return Storage::AbstractCacheService::FullKey(key);
+}
+
+Storage::StorageStatus CacheHandler::SetRecord(const std::string& key, const std::any& record) {
+  const std::optional<Storage::CacheObjectCodec> codec = cache_->Registry().Find(key);
+  if (!codec) return Storage::StorageStatus::Error("No object type is registered for the key " + key);
+  std::optional<std::string> bytes = codec->encode(record);
+  if (!bytes) return Storage::StorageStatus::Error("The object for the key " + key + " is not a " + codec->typeName);
+  return cache_->SetObject(key, Storage::StorageObject{codec->typeName, std::move(*bytes)});
+}
+
+Storage::StorageResult<std::any> CacheHandler::GetRecord(const std::string& key) {
+  using Result = Storage::StorageResult<std::any>;
+  Storage::StorageResult<std::optional<Storage::StorageObject>> stored = cache_->GetObject(key);
+  if (!stored.ok) return Result::Error(stored.message);
+  const std::optional<Storage::CacheObjectCodec> codec = cache_->Registry().Find(key);
+  if (!stored.value || !codec || stored.value->type != codec->typeName) {
+    return Result::Error("No object type is registered for the key " + key);
+  }
+  std::string reason;
+  std::optional<std::any> record = codec->decode(stored.value->data, reason);
+  if (!record) {
+    // The reason names members, never their values.
+    Logger::LogWarning("The cached object {0} is unreadable: {1}", {key, reason});
+    return Result::Error("The cached object " + key + " is unreadable: " + reason);
+  }
+  return Result::Ok(std::move(*record));
 }
 
 void CacheHandler::SaveFile(Callback callback) {

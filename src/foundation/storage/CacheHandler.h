@@ -13,6 +13,7 @@
 
 #include "foundation/storage/AbstractCacheService.h"
 #include "foundation/storage/IStorage.h"
+#include "foundation/storage/IStorageFile.h"
 #include "foundation/util/BaseSingleton.h"
 
 namespace Orvane::Utils {
@@ -28,7 +29,9 @@ namespace Orvane::Utils {
 //   cache.SaveFile();  ...  cache.WaitForPendingWork(2s);        // at quit
 //
 // Objects go through the codec registered for their key
-// (Storage::CacheObjectRegistry). Save, load and delete report on the
+// (Storage::CacheObjectRegistry): SetObject and GetObjectAs take and give the
+// record itself, the IStorage operations its bytes. Save, load and delete
+// report on the
 // cache's worker: a warning "StoreCache file {0}: {1}" or "LoadCache file
 // {0}: {1}" with the cache path and the result, then onSaveCache or
 // onLoadCache, then the callback.
@@ -76,30 +79,32 @@ class CacheHandler final : public BaseSingleton<CacheHandler>, public Storage::I
   CacheHandler(const CacheHandler&) = delete;
   CacheHandler& operator=(const CacheHandler&) = delete;
 
-  Storage::StorageStatus SetInt(const std::string& key, std::int32_t value) override;
+  Storage::StorageStatus SetInt(const std::string& key, int value) override;
   Storage::StorageStatus SetFloat(const std::string& key, float value) override;
   Storage::StorageStatus SetString(const std::string& key, const std::string& value) override;
-  // An empty value (or a null pointer in it) changes nothing.
-  Storage::StorageStatus SetObject(const std::string& key, const std::any& value) override;
+  Storage::StorageStatus SetObject(const std::string& key, const Storage::StorageObject& value) override;
+  // Stores the record through the codec of its key; a null record changes
+  // nothing.
   template <class T>
   Storage::StorageStatus SetObject(const std::string& key, std::shared_ptr<T> value) {
-    if (value == nullptr) return {};
-    return SetObject(key, std::any(std::move(value)));
+    if (value == nullptr) return Storage::StorageStatus::Ok();
+    return SetRecord(key, std::any(std::move(value)));
   }
-  Storage::StorageResult<std::int32_t> GetInt(const std::string& key) override;
+  Storage::StorageResult<int> GetInt(const std::string& key) override;
   Storage::StorageResult<float> GetFloat(const std::string& key) override;
   Storage::StorageResult<std::string> GetString(const std::string& key) override;
-  Storage::StorageResult<std::any> GetObject(const std::string& key) override;
-  // The object as a T; an object of another type is an error, as absent.
+  Storage::StorageResult<std::optional<Storage::StorageObject>> GetObject(const std::string& key) override;
+  // The record stored under the key. A record of another type than T, or
+  // bytes that do not decode, fail (and count as absent to callers).
   template <class T>
   Storage::StorageResult<std::shared_ptr<T>> GetObjectAs(const std::string& key) {
-    Storage::StorageResult<std::any> object = GetObject(key);
-    if (!object) return object.Error();
-    if (auto* typed = std::any_cast<std::shared_ptr<T>>(&object.Value())) return *typed;
-    return Storage::StorageError{Storage::StorageErrorCode::ObjectNotRegistered,
-                                 "The cached object " + key + " is of another type"};
+    using Result = Storage::StorageResult<std::shared_ptr<T>>;
+    Storage::StorageResult<std::any> record = GetRecord(key);
+    if (!record.ok) return Result::Error(record.message);
+    if (auto* typed = std::any_cast<std::shared_ptr<T>>(&record.value)) return Result::Ok(*typed);
+    return Result::Error("The cached object " + key + " is of another type");
   }
-  void DeleteAll() override;
+  Storage::StorageStatus DeleteAll() override;
   Storage::StorageStatus DeleteKey(const std::string& key) override;
   // Whether the cache holds the key (under its full key).
   bool HasKey(const std::string& key) override;
@@ -120,6 +125,10 @@ class CacheHandler final : public BaseSingleton<CacheHandler>, public Storage::I
 
  protected:
   void Init() override;
+
+ private:
+  Storage::StorageStatus SetRecord(const std::string& key, const std::any& record);
+  Storage::StorageResult<std::any> GetRecord(const std::string& key);
 
  private:
   friend BaseSingleton<CacheHandler>;

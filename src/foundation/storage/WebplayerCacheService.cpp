@@ -14,8 +14,8 @@ WebplayerCacheService::WebplayerCacheService(IStorage& preferences, WorkRunner r
 
 bool WebplayerCacheService::SaveSync(const std::string& payload) {
   const StorageStatus status = preferences_.SetString(kSaveFileKey, payload);
-  if (!status) Logger::LogWarning("StoreCache: {0}", {status.Error().message});
-  return status.Ok();
+  if (!status.ok) Logger::LogWarning("StoreCache: {0}", {status.message});
+  return status.ok;
 }
 
 bool WebplayerCacheService::LoadSync() {
@@ -24,12 +24,12 @@ bool WebplayerCacheService::LoadSync() {
     return true;
   }
   const StorageResult<std::string> payload = preferences_.GetString(kSaveFileKey);
-  if (!payload) {
+  if (!payload.ok) {
     DeleteAll();
-    Logger::LogWarning("LoadCache: {0}", {payload.Error().message});
+    Logger::LogWarning("LoadCache: {0}", {payload.message});
     return false;
   }
-  return LoadEntries(payload.Value());
+  return LoadEntries(payload.value);
 }
 
 bool WebplayerCacheService::DeleteFileSync() {

@@ -39,46 +39,36 @@ class CacheEntriesTest : public ::testing::Test {
 };
 
 TEST_F(CacheEntriesTest, AKeyKeepsTheTypeItWasFirstStoredWith) {
-  ASSERT_TRUE(service->SetInt("k", 1));
+  ASSERT_TRUE(service->SetInt("k", 1).ok);
   const StorageStatus text = service->SetString("k", "x");
-  ASSERT_FALSE(text);
-  EXPECT_EQ(text.Code(), StorageErrorCode::KeyUsedForOtherType);
-  EXPECT_EQ(text.Error().message, "Key has already been used for other value types");
-  ASSERT_TRUE(service->SetInt("k", 2));  // the same type replaces the value
-  EXPECT_EQ(service->GetInt("k").ValueOr(0), 2);
+  EXPECT_FALSE(text.ok);
+  EXPECT_EQ(text.message, "Key has already been used for other value types");
+  ASSERT_TRUE(service->SetInt("k", 2).ok);  // the same type replaces the value
+  EXPECT_EQ(Testing::ValueOr(service->GetInt("k"), 0), 2);
   EXPECT_EQ(service->Count(), 1u);
 }
 
 TEST_F(CacheEntriesTest, GettersFindOnlyTheirOwnTypeAndNameTheFailure) {
-  ASSERT_TRUE(service->SetInt("number", 5));
+  ASSERT_TRUE(service->SetInt("number", 5).ok);
   struct Case {
     const char* name;
-    StorageErrorCode code;
-    std::string message;
-    std::function<StorageErrorCode(std::string&)> call;
+    std::function<std::pair<bool, std::string>()> call;
+    const char* message;
   };
-  auto errorOf = [](const auto& result, std::string& message) {
-    message = result.Error().message;
-    return result.Code();
-  };
+  auto outcome = [](const auto& result) { return std::pair<bool, std::string>(result.ok, result.message); };
   const Case cases[] = {
-      {"text of an integer", StorageErrorCode::KeyNotFound, "Key not found",
-       [&](std::string& m) { return errorOf(service->GetString("number"), m); }},
-      {"float of an integer", StorageErrorCode::KeyNotFound, "Key not found",
-       [&](std::string& m) { return errorOf(service->GetFloat("number"), m); }},
-      {"object of an integer", StorageErrorCode::TypeInvalid, "Type invalid: INT - not is: OBJECT",
-       [&](std::string& m) { return errorOf(service->GetObject("number"), m); }},
-      {"missing integer", StorageErrorCode::KeyNotFound, "Key not found",
-       [&](std::string& m) { return errorOf(service->GetInt("missing"), m); }},
-      {"missing object", StorageErrorCode::KeyNotFound, "Key not found",
-       [&](std::string& m) { return errorOf(service->GetObject("missing"), m); }},
-      {"delete of a missing key", StorageErrorCode::KeyNotFound, "",
-       [&](std::string& m) { return errorOf(service->DeleteKey("missing"), m); }},
+      {"text of an integer", [&] { return outcome(service->GetString("number")); }, "Key not found"},
+      {"float of an integer", [&] { return outcome(service->GetFloat("number")); }, "Key not found"},
+      {"object of an integer", [&] { return outcome(service->GetObject("number")); },
+       "Type invalid: INT - not is: OBJECT"},
+      {"missing integer", [&] { return outcome(service->GetInt("missing")); }, "Key not found"},
+      {"missing object", [&] { return outcome(service->GetObject("missing")); }, "Key not found"},
+      {"delete of a missing key", [&] { return outcome(service->DeleteKey("missing")); }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string message;
-    EXPECT_EQ(c.call(message), c.code);
+    const auto [ok, message] = c.call();
+    EXPECT_FALSE(ok);
     EXPECT_EQ(message, c.message);
   }
 }
@@ -104,24 +94,24 @@ TEST_F(CacheEntriesTest, NumbersAreStoredAsInvariantText) {
     c.store();
     EXPECT_EQ(EntryJson(c.fullKey), c.json);
   }
-  EXPECT_EQ(service->GetFloat("f").ValueOr(0), 0.1f);
-  EXPECT_EQ(service->GetInt("min").ValueOr(0), std::numeric_limits<std::int32_t>::min());
-  EXPECT_EQ(service->GetString("s").ValueOr(""), "a \"quoted\" \\ text");
+  EXPECT_EQ(Testing::ValueOr(service->GetFloat("f"), 0), 0.1f);
+  EXPECT_EQ(Testing::ValueOr(service->GetInt("min"), 0), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(Testing::ValueOr(service->GetString("s"), ""), "a \"quoted\" \\ text");
 }
 
 TEST_F(CacheEntriesTest, StoredTextsThatDoNotReadAsTheirTypeFailSoftly) {
   service->SetKeyValue("Caching_i", "1,5", AbstractCacheService::KEY_VALUE_INT);
   service->SetKeyValue("Caching_f", "1,5", AbstractCacheService::KEY_VALUE_FLOAT);
   service->SetKeyValue("Caching_huge", "1e300", AbstractCacheService::KEY_VALUE_FLOAT);
-  EXPECT_EQ(service->GetInt("i").Code(), StorageErrorCode::ValueUnreadable);
-  EXPECT_EQ(service->GetFloat("f").Code(), StorageErrorCode::ValueUnreadable);
-  EXPECT_EQ(service->GetFloat("huge").ValueOr(0), std::numeric_limits<float>::infinity());
+  EXPECT_FALSE(service->GetInt("i").ok);
+  EXPECT_FALSE(service->GetFloat("f").ok);
+  EXPECT_EQ(Testing::ValueOr(service->GetFloat("huge"), 0), std::numeric_limits<float>::infinity());
 }
 
 TEST_F(CacheEntriesTest, TheFacadeAddsThePrefixTheServiceDoesNot) {
   CacheHandler cache(service, "cache");
   auto login = std::make_shared<StoredLogin>();
-  ASSERT_TRUE(cache.SetObject("SessionLogin", login));
+  ASSERT_TRUE(cache.SetObject("SessionLogin", login).ok);
   EXPECT_TRUE(cache.HasKey("SessionLogin"));
   EXPECT_FALSE(service->HasKey("SessionLogin"));
   EXPECT_TRUE(service->HasKey("Caching_SessionLogin"));
@@ -135,7 +125,7 @@ TEST_F(CacheEntriesTest, ObjectsGoThroughTheCodecOfTheirKey) {
   login->Username = "an";
   login->Password = "pw";
   login->tries = 2;
-  ASSERT_TRUE(cache.SetObject("SessionLogin", login));
+  ASSERT_TRUE(cache.SetObject("SessionLogin", login).ok);
 
   // The entry: Base64 of the record's serialisation form.
   const auto entry = AbstractCacheService::CacheModel::FromJson(EntryJson("Caching_SessionLogin"));
@@ -145,21 +135,25 @@ TEST_F(CacheEntriesTest, ObjectsGoThroughTheCodecOfTheirKey) {
             R"({"Time":"638000000000000000","Username":"an","Password":"pw","tries":2})");
 
   const StorageResult<std::shared_ptr<StoredLogin>> back = cache.GetObjectAs<StoredLogin>("SessionLogin");
-  ASSERT_TRUE(back) << back.Error().message;
-  EXPECT_NE(back.Value(), login);
-  EXPECT_EQ(back.Value()->ToJson(), login->ToJson());
+  ASSERT_TRUE(back.ok) << back.message;
+  EXPECT_NE(back.value, login);
+  EXPECT_EQ(back.value->ToJson(), login->ToJson());
+
+  // The IStorage form gives the bytes, typed as registered for the key.
+  const auto stored = cache.GetObject("SessionLogin");
+  ASSERT_TRUE(stored.ok && stored.value.has_value());
+  EXPECT_EQ(stored.value->type, "StoredLogin");
 
   // Another type under the key counts as absent, never as a crash.
-  EXPECT_FALSE(cache.GetObjectAs<StoredOptions>("SessionLogin"));
+  EXPECT_FALSE(cache.GetObjectAs<StoredOptions>("SessionLogin").ok);
 }
 
 TEST_F(CacheEntriesTest, ObjectsThatCannotBeStoredLeaveTheCacheUnchanged) {
   CacheHandler cache(service, "cache");
-  EXPECT_TRUE(cache.SetObject("SessionLogin", std::shared_ptr<StoredLogin>()));  // ignored
-  EXPECT_EQ(cache.SetObject("Unregistered", std::make_shared<StoredLogin>()).Code(),
-            StorageErrorCode::ObjectNotRegistered);
-  EXPECT_EQ(cache.SetObject("SessionLogin", std::make_shared<StoredOptions>()).Code(),
-            StorageErrorCode::ObjectNotRegistered);
+  EXPECT_TRUE(cache.SetObject("SessionLogin", std::shared_ptr<StoredLogin>()).ok);  // ignored
+  EXPECT_FALSE(cache.SetObject("Unregistered", std::make_shared<StoredLogin>()).ok);
+  EXPECT_FALSE(cache.SetObject("SessionLogin", std::make_shared<StoredOptions>()).ok);
+  EXPECT_FALSE(cache.SetObject("SessionLogin", StorageObject{"StoredOptions", "{}"}).ok);
   EXPECT_EQ(service->Count(), 0u);
 }
 
@@ -169,24 +163,22 @@ TEST_F(CacheEntriesTest, StoredBytesNeverChooseTheTypeAndBadOnesFailWithoutTheir
     const char* name;
     std::string key;
     std::string value;
-    StorageErrorCode code;
   };
   const Case cases[] = {
-      {"a key without a codec", "Evil", Base64Encode(R"({"Time":"1"})"), StorageErrorCode::ObjectNotRegistered},
-      {"not Base64", "SessionLogin", "@@not base64@@", StorageErrorCode::ObjectUnreadable},
-      {"not an object", "SessionLogin", Base64Encode("[1,2]"), StorageErrorCode::ObjectUnreadable},
-      {"a member of another type", "SessionLogin", Base64Encode(R"({"Password":"TOPSECRET","tries":"x"})"),
-       StorageErrorCode::ObjectUnreadable},
+      {"a key without a codec", "Evil", Base64Encode(R"({"Time":"1"})")},
+      {"not Base64", "SessionLogin", "@@not base64@@"},
+      {"not an object", "SessionLogin", Base64Encode("[1,2]")},
+      {"a member of another type", "SessionLogin", Base64Encode(R"({"Password":"TOPSECRET","tries":"x"})")},
   };
+  CacheHandler cache(service, "cache");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     service->DeleteAll();
     service->SetKeyValue(AbstractCacheService::FullKey(c.key), c.value, AbstractCacheService::KEY_VALUE_OBJECT);
     LogCapture log;
-    const StorageResult<std::any> object = service->GetObject(c.key);
-    ASSERT_FALSE(object);
-    EXPECT_EQ(object.Code(), c.code);
-    EXPECT_EQ(object.Error().message.find("TOPSECRET"), std::string::npos);
+    const auto record = cache.GetObjectAs<StoredLogin>(c.key);
+    ASSERT_FALSE(record.ok);
+    EXPECT_EQ(record.message.find("TOPSECRET"), std::string::npos);
     EXPECT_EQ(log.Count("TOPSECRET"), 0);
   }
 }

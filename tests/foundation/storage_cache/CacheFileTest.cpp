@@ -82,7 +82,7 @@ TEST_F(CacheFileTest, AFirstStartWithoutAFileReportsFalseAndKeepsTheEntries) {
   EXPECT_FALSE(run->Load());
   EXPECT_EQ(events, (std::vector<bool>{false}));
   EXPECT_EQ(log.Count("LoadCache file " + directory.string() + ": False"), 1);
-  EXPECT_EQ(run->cache.GetInt("early").ValueOr(0), 1);
+  EXPECT_EQ(Testing::ValueOr(run->cache.GetInt("early"), 0), 1);
   EXPECT_TRUE(run->cache.LoadFinished());
 }
 
@@ -109,11 +109,11 @@ TEST_F(CacheFileTest, ASaveIsLoadedWholeByTheNextRun) {
   auto second = NewRun();
   EXPECT_TRUE(second->Load());
   EXPECT_EQ(second->service->MemCacheToString(), saved);  // same keys, order, types and texts
-  EXPECT_EQ(second->cache.GetFloat("volume").ValueOr(0), 0.25f);
-  EXPECT_EQ(second->cache.GetString("name").ValueOr(""), "Tiến Lên");
+  EXPECT_EQ(Testing::ValueOr(second->cache.GetFloat("volume"), 0), 0.25f);
+  EXPECT_EQ(Testing::ValueOr(second->cache.GetString("name"), ""), "Tiến Lên");
   const auto restored = second->cache.GetObjectAs<StoredLogin>("SessionLogin");
-  ASSERT_TRUE(restored);
-  EXPECT_EQ(restored.Value()->ToJson(), login->ToJson());
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_EQ(restored.value->ToJson(), login->ToJson());
 }
 
 TEST_F(CacheFileTest, TheFileHasTheDocumentedLayoutAndIsPrivate) {
@@ -203,7 +203,7 @@ TEST_F(CacheFileTest, ADamagedFileLoadsAsNoEntriesAndIsReplacedByTheNextSave) {
     EXPECT_TRUE(run->Save());
     auto next = NewRun();
     EXPECT_TRUE(next->Load());
-    EXPECT_EQ(next->cache.GetInt("fresh").ValueOr(0), 2);
+    EXPECT_EQ(Testing::ValueOr(next->cache.GetInt("fresh"), 0), 2);
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(CacheFileTest, AnUnreadableEntryStopsTheLoadKeepingTheEntriesBeforeIt) {
     auto run = NewRun();
     LogCapture log;
     EXPECT_FALSE(run->Load());
-    EXPECT_EQ(run->cache.GetInt("a").ValueOr(0), 1);
+    EXPECT_EQ(Testing::ValueOr(run->cache.GetInt("a"), 0), 1);
     EXPECT_FALSE(run->cache.HasKey("b"));
     EXPECT_FALSE(run->cache.HasKey("c"));
     EXPECT_EQ(log.Count("Caching_b"), 1);
@@ -237,7 +237,7 @@ TEST_F(CacheFileTest, EntriesNeverReachTheLog) {
   }
   auto next = NewRun();
   ASSERT_TRUE(next->Load());
-  ASSERT_TRUE(next->cache.GetObjectAs<StoredLogin>("SessionLogin"));
+  ASSERT_TRUE(next->cache.GetObjectAs<StoredLogin>("SessionLogin").ok);
   EXPECT_GT(log.Lines().size(), 0u);
   EXPECT_EQ(log.Count("TOPSECRET"), 0);
 }
@@ -274,7 +274,7 @@ TEST_F(CacheFileTest, AWaitingSaveIsReplacedByTheNewerOne) {
   EXPECT_EQ(log.Count("StoreCache: saving"), 1);  // one write for both
   auto next = NewRun();
   next->Load();
-  EXPECT_EQ(next->cache.GetInt("v").ValueOr(0), 2);
+  EXPECT_EQ(Testing::ValueOr(next->cache.GetInt("v"), 0), 2);
 }
 
 TEST_F(CacheFileTest, FailuresReachCallbacksAndEventsAsFalse) {
@@ -337,28 +337,29 @@ TEST_F(CacheFileTest, TheApplicationsCacheIsBuiltFromTheSettings) {
 
 class FakePreferences final : public IStorage {
  public:
-  StorageStatus SetInt(const std::string&, std::int32_t) override { return {}; }
-  StorageStatus SetFloat(const std::string&, float) override { return {}; }
+  StorageStatus SetInt(const std::string&, int) override { return StorageStatus::Ok(); }
+  StorageStatus SetFloat(const std::string&, float) override { return StorageStatus::Ok(); }
   StorageStatus SetString(const std::string& key, const std::string& value) override {
     texts[key] = value;
-    return {};
+    return StorageStatus::Ok();
   }
-  StorageStatus SetObject(const std::string&, const std::any&) override {
-    return StorageError{StorageErrorCode::Unsupported, ""};
-  }
-  StorageResult<std::int32_t> GetInt(const std::string&) override { return 0; }
-  StorageResult<float> GetFloat(const std::string&) override { return 0.0f; }
+  StorageStatus SetObject(const std::string&, const StorageObject&) override { return StorageStatus::Ok(); }
+  StorageResult<int> GetInt(const std::string&) override { return StorageResult<int>::Ok(0); }
+  StorageResult<float> GetFloat(const std::string&) override { return StorageResult<float>::Ok(0); }
   StorageResult<std::string> GetString(const std::string& key) override {
     const auto it = texts.find(key);
-    return it == texts.end() ? std::string() : it->second;
+    return StorageResult<std::string>::Ok(it == texts.end() ? std::string() : it->second);
   }
-  StorageResult<std::any> GetObject(const std::string&) override {
-    return StorageError{StorageErrorCode::Unsupported, ""};
+  StorageResult<std::optional<StorageObject>> GetObject(const std::string&) override {
+    return StorageResult<std::optional<StorageObject>>::Ok(std::nullopt);
   }
-  void DeleteAll() override { texts.clear(); }
+  StorageStatus DeleteAll() override {
+    texts.clear();
+    return StorageStatus::Ok();
+  }
   StorageStatus DeleteKey(const std::string& key) override {
     texts.erase(key);
-    return {};
+    return StorageStatus::Ok();
   }
   bool HasKey(const std::string& key) override { return texts.contains(key); }
   std::optional<std::string> GetFullKey(const std::string& key) override { return key; }
@@ -389,7 +390,7 @@ TEST(WebplayerCacheServiceTest, KeepsThePayloadInOnePreferenceEntry) {
   next->LoadFile([&](bool ok) { result = ok; });
   runner.RunAll();
   EXPECT_TRUE(result);
-  EXPECT_EQ(next->GetString("name").ValueOr(""), "an");
+  EXPECT_EQ(Testing::ValueOr(next->GetString("name"), ""), "an");
 
   preferences.texts["WebplayerCacheService-SaveFileKey"] = "not json";
   next->LoadFile([&](bool ok) { result = ok; });

@@ -12,11 +12,17 @@
 #include <string>
 
 #include "foundation/storage/AbstractCacheService.h"
+#include "foundation/storage/IStorage.h"
 #include "network/model/AbstractData.h"
 #include "network/model/CacheRecordCodec.h"
 #include "network/model/MemberTraits.h"
 
 namespace Orvane::Testing {
+
+template <class T, class U>
+T ValueOr(const Utils::Storage::StorageResult<T>& result, U fallback) {
+  return result.ok ? result.value : T(fallback);
+}
 
 // Holds the cache's worker tasks until the test runs them, on its own
 // thread, so every step happens exactly when the test says.
