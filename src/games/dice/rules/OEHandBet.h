@@ -22,6 +22,10 @@ class OEHandBet {
   bool betX2();
   void betReset() { times = 0; }
 
+  // The gold this bet stands for at a table stake. In 64 bits: times reaches
+  // 8191 on the wire and stakes run to millions.
+  std::int64_t Gold(std::int32_t stake) const { return std::int64_t{times} * stake; }
+
   // Type and times equal.
   bool Equals(const OEHandBet& other) const { return type == other.type && times == other.times; }
   bool operator==(const OEHandBet& other) const { return Equals(other); }

@@ -31,6 +31,12 @@ TEST(OEHandBetTest, DoubleStopsAtTheLimit) {
   EXPECT_EQ(huge.times, INT32_MAX);
 }
 
+TEST(OEHandBetTest, GoldDoesNotWrap) {
+  EXPECT_EQ(OEHandBet(BetType::ODD, 5).Gold(1000), 5000);
+  EXPECT_EQ(OEHandBet(BetType::ODD, 8191).Gold(10'000'000), 81'910'000'000);
+  EXPECT_EQ(OEHandBet(BetType::ODD, 0).Gold(INT32_MAX), 0);
+}
+
 TEST(OEHandBetTest, ResetCopyAndEquality) {
   OEHandBet hand(BetType::ALL_RED);
   EXPECT_EQ(hand.times, 0);
