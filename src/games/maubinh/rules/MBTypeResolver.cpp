@@ -40,8 +40,14 @@ struct RankGroups {
   }
 };
 
+// Highest first; an insertion sort, as a row holds five cards at most.
 void SortDescending(std::span<Rank> ranks) {
-  std::stable_sort(ranks.begin(), ranks.end(), [](Rank a, Rank b) { return MBRankComparator::Compare(a, b) > 0; });
+  for (std::size_t i = 1; i < ranks.size(); ++i) {
+    const Rank rank = ranks[i];
+    std::size_t j = i;
+    for (; j > 0 && MBRankComparator::Compare(ranks[j - 1], rank) < 0; --j) ranks[j] = ranks[j - 1];
+    ranks[j] = rank;
+  }
 }
 
 // `leading` ranks first, then the ranks of every card outside the given

@@ -12,11 +12,14 @@ namespace {
 // below hold the whole deck, so any list fits.
 using DeckSet = PhomCardSet<52>;
 
+// A same-rank pair and the near cards its two members bring: at most four.
 struct Group {
-  std::array<const Card*, 52> cards{};
+  std::array<const Card*, 4> cards{};
   std::size_t size = 0;
   bool Holds(const Card* card) const { return std::find(cards.begin(), cards.begin() + size, card) != cards.begin() + size; }
-  void Add(const Card* card) { cards[size++] = card; }
+  void Add(const Card* card) {
+    if (size < cards.size()) cards[size++] = card;
+  }
 };
 
 }  // namespace
@@ -28,8 +31,14 @@ int PhomCardRankTranslator::getRank(std::span<const Card* const> cards) {
 }
 
 void SortByRankOrder(std::span<const Card*> cards) {
-  std::stable_sort(cards.begin(), cards.end(),
-                   [](const Card* a, const Card* b) { return PhomCardRankComparator::Compare(a, b) < 0; });
+  // Insertion sort: stable, in place and without the buffer std::stable_sort
+  // allocates; the lists are a hand at most.
+  for (std::size_t i = 1; i < cards.size(); ++i) {
+    const Card* card = cards[i];
+    std::size_t j = i;
+    for (; j > 0 && PhomCardRankComparator::Compare(cards[j - 1], card) > 0; --j) cards[j] = cards[j - 1];
+    cards[j] = card;
+  }
 }
 
 bool PhomCardComparator::IsNear(const Card* a, const Card* b) {
@@ -47,6 +56,9 @@ CardList PhomCardComparator::Sort(CardList& cards) {
   DeckSet sameRank, near, rest;
   std::vector<Group> groups;
   std::vector<std::pair<const Card*, const Card*>> nearPairs;
+  const std::size_t pairs = cards.empty() ? 0 : cards.size() * (cards.size() - 1) / 2;
+  groups.reserve(pairs);
+  nearPairs.reserve(pairs);
   for (std::size_t i = 0; i < cards.size(); ++i) {
     for (std::size_t j = i + 1; j < cards.size(); ++j) {
       const Card* a = cards[i];
@@ -99,16 +111,17 @@ CardList PhomCardComparator::Sort(CardList& cards) {
     }
   }
 
-  CardList sorted(result.begin(), result.end());
+  CardList sorted;
+  sorted.reserve(cards.size());
+  sorted.assign(result.begin(), result.end());
   for (const Card* card : near) {
     if (!result.Contains(card)) sorted.push_back(card);
   }
-  CardList tail;
+  const std::size_t tail = sorted.size();
   for (const Card* card : rest) {
-    if (!result.Contains(card) && !near.Contains(card)) tail.push_back(card);
+    if (!result.Contains(card) && !near.Contains(card)) sorted.push_back(card);
   }
-  SortByRankOrder(tail);
-  sorted.insert(sorted.end(), tail.begin(), tail.end());
+  SortByRankOrder(std::span<const Card*>(sorted).subspan(tail));
   return sorted;
 }
 
