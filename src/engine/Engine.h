@@ -133,6 +133,9 @@ class Engine {
 
   // --- internals used by nodes and components ----------------------------------
   void QueueDestroy(Object* object);
+  // Layout groups and size fitters, run before drawing.
+  void RegisterLayout(Component* layout);
+  void UnregisterLayout(Component* layout);
   ObjectId AnchorId() const { return anchor_->Id(); }
   static Engine* FromAnchor(ObjectId anchor);
   // True while a tween made now should wait for the next frame to advance.
@@ -185,6 +188,8 @@ class Engine {
   std::vector<Ref<Object>> destroying_;
   std::vector<AppEvent> appEvents_;
   std::vector<AppEvent> appEventsRunning_;
+  std::vector<Ref<Component>> layouts_;
+  std::vector<std::pair<int, Component*>> layoutOrder_;
 
   TimerScheduler timers_;
   RoutineScheduler routines_;
