@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/EngineLog.h"
 #include "engine/Event.h"
 #include "engine/FrameTime.h"
 #include "engine/Input.h"

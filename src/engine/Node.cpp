@@ -116,6 +116,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     return;
   }
   Vector3 worldPos = Position();
+  Vector3 localPos = LocalPosition();
   Vector3 worldScale = LossyScale();
   float worldRot = Rotation();
   Scene* scene = GetScene();
@@ -136,6 +137,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     localRotation_ = worldRot - (parent_ != nullptr ? parent_->Rotation() : 0.0f);
     SetPosition(worldPos);
+  } else {
+    SetLocalPosition(localPos);
   }
   bool parentActive = parent_ != nullptr ? parent_->activeInHierarchy_ : (scene_ == nullptr || scene_->IsLoaded());
   UpdateActiveInHierarchy(parentActive);
