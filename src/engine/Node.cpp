@@ -363,6 +363,15 @@ void Node::SetLocalPosition(Vector3 p) {
   localZ_ = p.z;
 }
 
+Vector2 Node::SizeIn(const Rect& parentRect) const {
+  return Vector2::Scale(anchorMax_ - anchorMin_, parentRect.Size()) + sizeDelta_;
+}
+
+Matrix2D Node::LocalMatrixIn(const Rect& parentRect) const {
+  Vector2 p = AnchorReference(parentRect, anchorMin_, anchorMax_, pivot_) + anchoredPosition_;
+  return Matrix2D::TRS(p, localRotation_, localScale_.XY());
+}
+
 Matrix2D Node::LocalMatrix() const {
   Vector3 p = LocalPosition();
   return Matrix2D::TRS(p.XY(), localRotation_, localScale_.XY());

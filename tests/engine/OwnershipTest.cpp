@@ -97,9 +97,10 @@ TEST_P(OwnershipTest, WorkNeverRunsAfterItsOwnerIsDestroyed) {
   SharedEvent().RemoveAll();
 }
 
-TEST_P(OwnershipTest, TheSameWorkRunsWhileItsOwnerLives) {
-  auto [kind, death] = GetParam();
-  if (death != Death::DeferredDestroy) GTEST_SKIP() << "one control run per kind";
+class OwnershipControl : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(OwnershipControl, TheSameWorkRunsWhileItsOwnerLives) {
+  const Kind& kind = GetParam();
   Engine engine;
   int hit = 0;
   Node* node = engine.CreateNode("node");
@@ -114,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, OwnershipTest,
                                             ::testing::Values(Death::DeferredDestroy, Death::DestroyImmediate,
                                                               Death::ParentDestroyed, Death::ComponentDestroyed)),
                          CaseName);
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, OwnershipControl, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
 
 TEST(Ownership, DestroyedMidFrameByAnEarlierCallbackStopsTheRestAtOnce) {
   Engine engine;
