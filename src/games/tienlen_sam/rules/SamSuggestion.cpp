@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "foundation/util/ListUtil.h"
 #include "games/tienlen_sam/rules/HandPool.h"
@@ -37,36 +39,81 @@ std::optional<Challenge> ChallengeOf(const CardList& challenge) {
   return Challenge{kind, static_cast<int>(challenge.size())};
 }
 
-// Straight positions of a rank with the ace low and with the ace high.
-int LowValue(Rank rank) {
-  return rank == Rank::ACE ? 1 : Core::Model::ToInt(rank) + 1;
-}
-int HighValue(Rank rank) {
-  return rank == Rank::ACE ? 14 : Core::Model::ToInt(rank) + 1;
+// Ranks (as bits of their values) held at least once ... four times by the
+// first cards of a pool: what the positions below a card can still bring.
+struct Availability {
+  std::array<std::array<std::uint32_t, Orvane::Utils::detail::kMaxHandCards + 1>, 4> atLeast{};
+
+  explicit Availability(const HandPool& pool) {
+    for (std::size_t i = 0; i < pool.size; ++i) {
+      const std::uint32_t bit = std::uint32_t{1} << Core::Model::ToInt(pool.cards[i]->rank);
+      std::uint32_t carry = bit;
+      for (auto& level : atLeast) {
+        const std::uint32_t had = level[i];
+        level[i + 1] = had | carry;
+        carry &= had;
+      }
+    }
+  }
+};
+
+// Straight positions: the 2 to the king at 2 .. 13, the ace at 1 (low) or 14 (high).
+std::uint32_t Positions(std::uint32_t ranks, bool aceLow) {
+  constexpr std::uint32_t kAce = std::uint32_t{1} << Core::Model::ToInt(Rank::ACE);
+  const std::uint32_t others = (ranks & ~kAce) << 1;
+  if ((ranks & kAce) == 0) return others;
+  return others | (aceLow ? 2u : std::uint32_t{1} << 14);
 }
 
-// Can the chosen cards plus `next` still be part of a `size`-card combination
-// of the type? Subsets that cannot be are skipped; the rest are classified in full.
-bool CanExtend(SamCardsOutType type, int size, const HandPool& pool, std::span<const int> chosen, int next) {
-  if (chosen.empty()) return true;
-  const Rank rank = pool[next]->rank;
+// Is there a Sam straight of `length` cards holding the chosen ranks whose
+// other ranks the cards below can bring? The ace runs up to the 10 at most
+// when low and down to the 5 at most when high.
+bool StraightCanBeCompleted(int length, std::uint32_t chosen, std::uint32_t fillable) {
+  const std::uint32_t window = (std::uint32_t{1} << length) - 1;
+  const std::uint32_t heldLow = Positions(chosen, true);
+  const std::uint32_t heldHigh = Positions(chosen, false);
+  const std::uint32_t fillLow = Positions(fillable, true);
+  const std::uint32_t fillHigh = Positions(fillable, false);
+  // Only the runs that can hold the chosen cards other than an ace are tried.
+  const std::uint32_t others = heldLow & ~2u;
+  int first = 1;
+  int last = 15 - length;
+  if (others != 0) {
+    first = std::max(first, 31 - std::countl_zero(others) - length + 1);
+    last = std::min(last, std::countr_zero(others));
+  }
+  for (int start = first; start <= last; ++start) {
+    const int end = start + length - 1;
+    const bool aceLow = start == 1;
+    if ((aceLow && end > 10) || (end == 14 && start < 5)) continue;
+    const std::uint32_t run = window << start;
+    const std::uint32_t held = aceLow ? heldLow : heldHigh;
+    if ((held & ~run) == 0 && (run & ~held & ~(aceLow ? fillLow : fillHigh)) == 0) return true;
+  }
+  return false;
+}
+
+// Can the chosen cards plus the card at `next` still be completed, from the
+// positions below `next`, to a `size`-card combination of the type? Exact, so
+// the search never walks into a branch without one. `ranks` holds the chosen
+// ranks as bits; on yes, `after` holds them with the new card's.
+bool CanExtend(SamCardsOutType type, int size, std::size_t depth, std::uint32_t ranks, const HandPool& pool,
+               const Availability& below, int next, std::uint32_t& after) {
+  const auto at = static_cast<std::size_t>(next);
+  const std::uint32_t bit = std::uint32_t{1} << Core::Model::ToInt(pool.cards[at]->rank);
+  const int remaining = size - static_cast<int>(depth) - 1;
   switch (type) {
     case SamCardsOutType::COUPLE:
     case SamCardsOutType::TRIPLE:
     case SamCardsOutType::QUADRO:
-      return rank == pool[chosen.front()]->rank;
-    case SamCardsOutType::STRAIGHT: {
-      int lowMin = LowValue(rank), lowMax = lowMin, highMin = HighValue(rank), highMax = highMin;
-      for (int index : chosen) {
-        const Rank other = pool[index]->rank;
-        if (other == rank) return false;
-        lowMin = std::min(lowMin, LowValue(other));
-        lowMax = std::max(lowMax, LowValue(other));
-        highMin = std::min(highMin, HighValue(other));
-        highMax = std::max(highMax, HighValue(other));
-      }
-      return lowMax - lowMin <= size - 1 || highMax - highMin <= size - 1;
-    }
+      if (ranks != 0 && ranks != bit) return false;
+      after = bit;
+      return remaining <= 0 ||
+             (remaining <= 4 && (below.atLeast[static_cast<std::size_t>(remaining - 1)][at] & bit) != 0);
+    case SamCardsOutType::STRAIGHT:
+      if ((ranks & bit) != 0) return false;
+      after = ranks | bit;
+      return StraightCanBeCompleted(size, after, below.atLeast[0][at]);
     default:
       return true;
   }
@@ -80,9 +127,16 @@ void Search(const HandPool& hand, const Challenge& challenge, Visit&& visit) {
   const SamCardsOutType wanted = target == SamCardsOutType::HEO ? SamCardsOutType::QUADRO : target;
   const int size = target == SamCardsOutType::HEO ? 4 : challenge.size;
   std::array<const Card*, Orvane::Utils::detail::kMaxHandCards> subset{};
+  // ranks[d]: the ranks of the first d chosen cards (each card is judged at
+  // its depth right before it joins, which writes ranks[d + 1]).
+  std::array<std::uint32_t, Orvane::Utils::detail::kMaxHandCards + 1> ranks{};
+  const Availability below(hand);
   ListUtil::ForEachCombinationIndexPruned(
       static_cast<int>(hand.size), size,
-      [&](std::span<const int> chosen, int next) { return CanExtend(wanted, size, hand, chosen, next); },
+      [&](std::span<const int> chosen, int next) {
+        const std::size_t depth = chosen.size();
+        return CanExtend(wanted, size, depth, ranks[depth], hand, below, next, ranks[depth + 1]);
+      },
       [&](std::span<const int> indices) {
         for (std::size_t i = 0; i < indices.size(); ++i) subset[i] = hand[indices[i]];
         const Cards cards(subset.data(), indices.size());

@@ -70,8 +70,9 @@ constexpr StaticMap<const Suit*, int, 4> TLUtils::higherSuit{{{
 const TLUtils::Card* TLUtils::getHighestCard(std::span<const Card* const> cards) {
   const Card* highest = nullptr;
   for (const Card* card : cards) {
+    if (card == nullptr) continue;
     // Strictly greater only: among equal cards (one card named twice) the first stays.
-    if (highest == nullptr || CARD_COMPARATOR.Compare(card, highest) > 0) highest = card;
+    if (highest == nullptr || Orvane::Utils::TLCardComparator::CompareFast(card, highest) > 0) highest = card;
   }
   return highest;
 }

@@ -129,7 +129,7 @@ struct TLUtils {
   static const Core::Model::StaticMap<const Suit*, int, 4> higherSuit;
 
   // The greatest card of the list in Tien Len order (the list is not changed);
-  // null for an empty list.
+  // null for an empty list. Null entries are passed over.
   static const Card* getHighestCard(std::span<const Card* const> cards);
 };
 

@@ -89,23 +89,81 @@ Shape ShapeOf(CardsOutType type) {
   }
 }
 
-// Can the chosen cards plus `next` still be part of a subset of `size` cards of this shape?
-bool CanExtend(Shape shape, int size, const Pool& pool, std::span<const int> chosen, int next) {
-  if (shape == Shape::Any || chosen.empty()) return true;
-  const Card* card = pool[next];
-  if (shape == Shape::SameRank) return card->rank == pool[chosen.front()]->rank;
-  const int order = Order(card);
-  int low = order;
-  int high = order;
-  int sameOrder = 0;
-  for (int index : chosen) {
-    const int o = Order(pool[index]);
-    low = std::min(low, o);
-    high = std::max(high, o);
-    if (o == order) ++sameOrder;
+// Orders (as bits) held at least once, twice and three times by the first
+// cards of a pool: what the positions below a card can still bring.
+struct Availability {
+  std::array<std::uint32_t, kMaxCards + 1> once{};
+  std::array<std::uint32_t, kMaxCards + 1> twice{};
+  std::array<std::uint32_t, kMaxCards + 1> thrice{};
+
+  explicit Availability(const Pool& pool) {
+    for (std::size_t i = 0; i < pool.size; ++i) {
+      const std::uint32_t bit = std::uint32_t{1} << Order(pool.cards[i]);
+      thrice[i + 1] = thrice[i] | (twice[i] & bit);
+      twice[i + 1] = twice[i] | (once[i] & bit);
+      once[i + 1] = once[i] | bit;
+    }
   }
-  if (shape == Shape::Straight) return sameOrder == 0 && high - low <= size - 1;
-  return sameOrder < 2 && high - low <= size / 2 - 1;  // PairRun
+};
+
+// What the cards chosen so far hold, kept per depth of the subset search.
+struct ShapeState {
+  std::uint32_t once = 0;   // orders chosen at least once
+  std::uint32_t twice = 0;  // orders chosen twice
+};
+
+// Is there a run of `length` consecutive orders holding every order of
+// `chosen` whose other orders the cards below can fill (`need` of them each)?
+bool RunCanBeCompleted(int length, std::uint32_t chosen, std::uint32_t fillable) {
+  const int low = std::countr_zero(chosen);
+  const int high = 31 - std::countl_zero(chosen);
+  if (high - low >= length) return false;
+  const std::uint32_t window = (std::uint32_t{1} << length) - 1;
+  for (int start = std::max(0, high - length + 1); start <= low; ++start) {
+    const std::uint32_t run = window << start;
+    if ((run & ~chosen & ~fillable) == 0) return true;
+  }
+  return false;
+}
+
+// Can the chosen cards plus the card at `next` still be completed, from the
+// positions below `next`, to a subset of `size` cards of this shape? This is
+// exact, so the search never walks into a branch without a subset of the
+// shape. On yes, `after` is the state with the card added.
+bool CanExtend(Shape shape, int size, std::size_t depth, const ShapeState& state, const Pool& pool,
+               const Availability& below, int next, ShapeState& after) {
+  const auto at = static_cast<std::size_t>(next);
+  const int order = Order(pool.cards[at]);
+  const std::uint32_t bit = std::uint32_t{1} << order;
+  const int remaining = size - static_cast<int>(depth) - 1;
+  switch (shape) {
+    case Shape::Any:
+      return true;
+    case Shape::SameRank: {
+      if (state.once != 0 && state.once != bit) return false;
+      after.once = bit;
+      const std::uint32_t enough = remaining <= 0   ? bit
+                                   : remaining == 1 ? below.once[at]
+                                   : remaining == 2 ? below.twice[at]
+                                   : remaining == 3 ? below.thrice[at]
+                                                    : 0;
+      return (enough & bit) != 0;
+    }
+    case Shape::Straight:
+      if ((state.once & bit) != 0) return false;
+      after.once = state.once | bit;
+      return RunCanBeCompleted(size, after.once, below.once[at]);
+    case Shape::PairRun: {
+      if ((state.twice & bit) != 0) return false;
+      after.twice = state.twice | (state.once & bit);
+      after.once = state.once | bit;
+      // Orders not chosen yet need two cards below; orders chosen once, one.
+      const std::uint32_t halfDone = after.once & ~after.twice;
+      if ((halfDone & ~below.once[at]) != 0) return false;
+      return RunCanBeCompleted(size / 2, after.once, below.twice[at]);
+    }
+  }
+  return false;
 }
 
 bool IsCoupleType(CardsOutType type) {
@@ -215,9 +273,16 @@ class Search {
   template <class F>
   static bool Subsets(const Pool& pool, int size, Shape shape, F&& onSubset) {
     std::array<const Card*, kMaxCards> subset{};
+    // states[d] describes the first d chosen cards. Every card joins at depth
+    // d right after it was judged there, so states[d + 1] is written first.
+    std::array<ShapeState, kMaxCards + 1> states{};
+    const Availability below(pool);
     return ListUtil::ForEachCombinationIndexPruned(
         static_cast<int>(pool.size), size,
-        [&](std::span<const int> chosen, int next) { return CanExtend(shape, size, pool, chosen, next); },
+        [&](std::span<const int> chosen, int next) {
+          const std::size_t depth = chosen.size();
+          return CanExtend(shape, size, depth, states[depth], pool, below, next, states[depth + 1]);
+        },
         [&](std::span<const int> indices) {
           for (std::size_t i = 0; i < indices.size(); ++i) subset[i] = pool[indices[i]];
           return onSubset(Cards(subset.data(), indices.size()));
@@ -247,9 +312,15 @@ CardsOutView ChallengeOf(const CardList& challenge) {
   return {CardsOutSet::type(challenge), challenge};
 }
 
+// A stable insertion sort: hands hold at most 13 cards, and unlike
+// std::stable_sort it never asks for a heap buffer.
 void SortByRank(CardList& cards) {
-  std::stable_sort(cards.begin(), cards.end(),
-                   [](const Card* a, const Card* b) { return Order(a) < Order(b); });
+  for (std::size_t i = 1; i < cards.size(); ++i) {
+    const Card* card = cards[i];
+    std::size_t j = i;
+    for (; j > 0 && Order(cards[j - 1]) > Order(card); --j) cards[j] = cards[j - 1];
+    cards[j] = card;
+  }
 }
 
 }  // namespace
