@@ -66,9 +66,10 @@ std::uint32_t Positions(std::uint32_t ranks, bool aceLow) {
 }
 
 // Is there a Sam straight of `length` cards holding the chosen ranks whose
-// other ranks the cards below can bring? The ace runs up to the 10 at most
-// when low and down to the 5 at most when high.
-bool StraightCanBeCompleted(int length, std::uint32_t chosen, std::uint32_t fillable) {
+// other ranks the cards below can bring, and whose top lies above `beaten`
+// (the top position of a straight is the Sam order of its highest rank)? The
+// ace runs up to the 10 at most when low and down to the 5 at most when high.
+bool StraightCanBeCompleted(int length, std::uint32_t chosen, std::uint32_t fillable, int beaten) {
   const std::uint32_t window = (std::uint32_t{1} << length) - 1;
   const std::uint32_t heldLow = Positions(chosen, true);
   const std::uint32_t heldHigh = Positions(chosen, false);
@@ -76,7 +77,7 @@ bool StraightCanBeCompleted(int length, std::uint32_t chosen, std::uint32_t fill
   const std::uint32_t fillHigh = Positions(fillable, false);
   // Only the runs that can hold the chosen cards other than an ace are tried.
   const std::uint32_t others = heldLow & ~2u;
-  int first = 1;
+  int first = std::max(1, beaten - length + 2);
   int last = 15 - length;
   if (others != 0) {
     first = std::max(first, 31 - std::countl_zero(others) - length + 1);
@@ -94,11 +95,12 @@ bool StraightCanBeCompleted(int length, std::uint32_t chosen, std::uint32_t fill
 }
 
 // Can the chosen cards plus the card at `next` still be completed, from the
-// positions below `next`, to a `size`-card combination of the type? Exact, so
-// the search never walks into a branch without one. `ranks` holds the chosen
-// ranks as bits; on yes, `after` holds them with the new card's.
-bool CanExtend(SamCardsOutType type, int size, std::size_t depth, std::uint32_t ranks, const HandPool& pool,
-               const Availability& below, int next, std::uint32_t& after) {
+// positions below `next`, to a `size`-card combination of the type (for a
+// straight, one whose top lies above `beaten`)? Exact, so the search never
+// walks into a branch without one. `ranks` holds the chosen ranks as bits; on
+// yes, `after` holds them with the new card's.
+bool CanExtend(SamCardsOutType type, int size, int beaten, std::size_t depth, std::uint32_t ranks,
+               const HandPool& pool, const Availability& below, int next, std::uint32_t& after) {
   const auto at = static_cast<std::size_t>(next);
   const std::uint32_t bit = std::uint32_t{1} << Core::Model::ToInt(pool.cards[at]->rank);
   const int remaining = size - static_cast<int>(depth) - 1;
@@ -113,7 +115,7 @@ bool CanExtend(SamCardsOutType type, int size, std::size_t depth, std::uint32_t 
     case SamCardsOutType::STRAIGHT:
       if ((ranks & bit) != 0) return false;
       after = ranks | bit;
-      return StraightCanBeCompleted(size, after, below.atLeast[0][at]);
+      return StraightCanBeCompleted(size, after, below.atLeast[0][at], beaten);
     default:
       return true;
   }
@@ -131,11 +133,14 @@ void Search(const HandPool& hand, const Challenge& challenge, Visit&& visit) {
   // its depth right before it joins, which writes ranks[d + 1]).
   std::array<std::uint32_t, Orvane::Utils::detail::kMaxHandCards + 1> ranks{};
   const Availability below(hand);
+  // Only a higher straight of the same length beats a straight.
+  const int beaten =
+      target == SamCardsOutType::STRAIGHT ? SamCardComparator::OrderOf(challenge.kind.highestRank) : 0;
   ListUtil::ForEachCombinationIndexPruned(
       static_cast<int>(hand.size), size,
       [&](std::span<const int> chosen, int next) {
         const std::size_t depth = chosen.size();
-        return CanExtend(wanted, size, depth, ranks[depth], hand, below, next, ranks[depth + 1]);
+        return CanExtend(wanted, size, beaten, depth, ranks[depth], hand, below, next, ranks[depth + 1]);
       },
       [&](std::span<const int> indices) {
         for (std::size_t i = 0; i < indices.size(); ++i) subset[i] = hand[indices[i]];
