@@ -1,0 +1,7 @@
+#include "engine/Engine.h"
+
+namespace Orvane::Engine {
+
+void Engine::RebuildLayout() {}
+
+}  // namespace Orvane::Engine
