@@ -24,14 +24,14 @@ int HexDigit(char c) {
   return -1;
 }
 
-void Append(std::vector<TextRun>& runs, std::string_view text, Rgba colour) {
+void Append(std::vector<TextRun>& runs, std::string_view text, Rgba colour, bool bold = false) {
   if (text.empty()) {
     return;
   }
-  if (!runs.empty() && runs.back().colour == colour) {
+  if (!runs.empty() && runs.back().colour == colour && runs.back().bold == bold) {
     runs.back().text.append(text);
   } else {
-    runs.push_back(TextRun{std::string(text), colour});
+    runs.push_back(TextRun{std::string(text), colour, bold});
   }
 }
 
@@ -90,6 +90,7 @@ std::vector<TextRun> RichText::Plain(std::string_view text, Rgba baseColour) {
 std::vector<TextRun> RichText::Parse(std::string_view markup, Rgba baseColour) {
   std::vector<TextRun> runs;
   std::vector<Rgba> stack{baseColour};
+  int boldDepth = 0;
   std::size_t i = 0;
   std::size_t plainStart = 0;
   while (i < markup.size()) {
@@ -104,15 +105,30 @@ std::vector<TextRun> RichText::Parse(std::string_view markup, Rgba baseColour) {
     }
     const std::string_view tag = rest.substr(0, close + 1);
     bool consumed = false;
+    auto flush = [&] { Append(runs, markup.substr(plainStart, i - plainStart), stack.back(), boldDepth > 0); };
+    auto is = [&](std::string_view exact) { return tag.size() == exact.size() && StartsWithNoCase(tag, exact); };
     if (StartsWithNoCase(tag, "<color=")) {
       if (auto colour = ParseColour(tag.substr(7, tag.size() - 8))) {
-        Append(runs, markup.substr(plainStart, i - plainStart), stack.back());
+        flush();
         stack.push_back(*colour);
         consumed = true;
       }
-    } else if (StartsWithNoCase(tag, "</color>") && tag.size() == 8 && stack.size() > 1) {
-      Append(runs, markup.substr(plainStart, i - plainStart), stack.back());
+    } else if (is("</color>") && stack.size() > 1) {
+      flush();
       stack.pop_back();
+      consumed = true;
+    } else if (is("<b>")) {
+      flush();
+      ++boldDepth;
+      consumed = true;
+    } else if (is("</b>") && boldDepth > 0) {
+      flush();
+      --boldDepth;
+      consumed = true;
+    } else if (is("<i>") || is("</i>") || is("</size>") ||
+               (StartsWithNoCase(tag, "<size=") && tag.size() > 7 &&
+                tag.substr(6, tag.size() - 7).find_first_not_of("0123456789") == std::string_view::npos)) {
+      flush();
       consumed = true;
     }
     if (consumed) {
@@ -122,7 +138,7 @@ std::vector<TextRun> RichText::Parse(std::string_view markup, Rgba baseColour) {
       ++i;
     }
   }
-  Append(runs, markup.substr(plainStart), stack.back());
+  Append(runs, markup.substr(plainStart), stack.back(), boldDepth > 0);
   return runs;
 }
 

@@ -13,13 +13,15 @@ namespace Orvane::Engine::Sdl {
 struct TextRun {
   std::string text;
   Rgba colour;
+  bool bold = false;
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
-// Splits trusted markup into coloured runs. The only tags are
+// Splits trusted markup into coloured runs. The tags are
 // <color=VALUE> ... </color>, nestable, where VALUE is #RRGGBB, #RRGGBBAA or
 // one of the usual colour names (red, yellow, white ...), optionally in
-// quotes. Anything else that looks like a tag (unknown tags, bad values, a
+// quotes; <b> ... </b> for bold; <i>, <size=N> and their closing tags are
+// taken out and change nothing (one upright face, one size a label). Anything else that looks like a tag (unknown tags, bad values, a
 // closing tag with nothing open) stays in the text as written; an unclosed
 // tag colours to the end. Texts that come from users or the server are never
 // parsed: they are shown as one run.

@@ -23,6 +23,7 @@ struct Token {
   TokenKind kind;
   std::string text;
   Rgba colour;
+  bool bold = false;
 };
 
 std::vector<Token> Tokenise(const std::vector<TextRun>& runs) {
@@ -33,7 +34,7 @@ std::vector<Token> Tokenise(const std::vector<TextRun>& runs) {
     while (i < text.size()) {
       const char c = text[i];
       if (c == '\n') {
-        tokens.push_back(Token{TokenKind::Newline, {}, run.colour});
+        tokens.push_back(Token{TokenKind::Newline, {}, run.colour, run.bold});
         ++i;
         continue;
       }
@@ -50,7 +51,7 @@ std::vector<Token> Tokenise(const std::vector<TextRun>& runs) {
       if (space) {
         std::replace(piece.begin(), piece.end(), '\t', ' ');
       }
-      tokens.push_back(Token{space ? TokenKind::Space : TokenKind::Word, std::move(piece), run.colour});
+      tokens.push_back(Token{space ? TokenKind::Space : TokenKind::Word, std::move(piece), run.colour, run.bold});
       i = j;
     }
   }
@@ -143,9 +144,11 @@ std::string TextRenderer::CacheKey(std::string_view text, const TextStyle& s) {
 TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style) {
   TextLayout layout;
   TTF_Font* font = impl->Font(style.fontSize, style.bold);
-  if (font == nullptr) {
+  TTF_Font* boldFont = impl->Font(style.fontSize, true);
+  if (font == nullptr || boldFont == nullptr) {
     return layout;
   }
+  auto fontOf = [&](bool bold) { return bold ? boldFont : font; };
   layout.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing)));
   const std::vector<TextRun> runs =
       style.richText ? RichText::Parse(text, style.colour) : RichText::Plain(text, style.colour);
@@ -155,22 +158,23 @@ TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style) {
   layout.lines.emplace_back();
   int x = 0;             // pen position, blanks included
   int pendingSpace = 0;  // blanks not yet committed to the line
-  std::vector<std::pair<std::string, Rgba>> pendingBlanks;
+  std::vector<const Token*> pendingBlanks;
 
-  auto addPiece = [&](const std::string& piece, Rgba colour, int width) {
+  auto addPiece = [&](const std::string& piece, const Token& token, int width) {
     TextLine& line = layout.lines.back();
-    if (!line.segments.empty() && line.segments.back().colour == colour &&
+    const bool bold = token.bold || style.bold;
+    if (!line.segments.empty() && line.segments.back().colour == token.colour && line.segments.back().bold == bold &&
         line.segments.back().x + line.segments.back().width == x) {
       line.segments.back().text += piece;
       line.segments.back().width += width;
     } else {
-      line.segments.push_back(TextSegment{piece, colour, x, width});
+      line.segments.push_back(TextSegment{piece, token.colour, x, width, bold});
     }
     x += width;
   };
   auto commitBlanks = [&] {
-    for (auto& [blank, colour] : pendingBlanks) {
-      addPiece(blank, colour, Impl::Width(font, blank));
+    for (const Token* blank : pendingBlanks) {
+      addPiece(blank->text, *blank, Impl::Width(fontOf(blank->bold), blank->text));
     }
     pendingBlanks.clear();
     pendingSpace = 0;
@@ -189,11 +193,12 @@ TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style) {
       continue;
     }
     if (token.kind == TokenKind::Space) {
-      pendingBlanks.emplace_back(token.text, token.colour);
-      pendingSpace += Impl::Width(font, token.text);
+      pendingBlanks.push_back(&token);
+      pendingSpace += Impl::Width(fontOf(token.bold), token.text);
       continue;
     }
-    const int width = Impl::Width(font, token.text);
+    TTF_Font* tokenFont = fontOf(token.bold);
+    const int width = Impl::Width(tokenFont, token.text);
     if (limit > 0 && x > 0 && x + pendingSpace + width > limit) {
       newLine();
     }
@@ -205,8 +210,8 @@ TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style) {
       for (std::size_t i = 0; i < word.size();) {
         const std::size_t n = Utf8::SequenceLength(word, i);
         std::string candidate = piece + std::string(word.substr(i, n));
-        if (!piece.empty() && x + Impl::Width(font, candidate) > limit) {
-          addPiece(piece, token.colour, Impl::Width(font, piece));
+        if (!piece.empty() && x + Impl::Width(tokenFont, candidate) > limit) {
+          addPiece(piece, token, Impl::Width(tokenFont, piece));
           newLine();
           piece = std::string(word.substr(i, n));
         } else {
@@ -215,12 +220,12 @@ TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style) {
         i += n;
       }
       if (!piece.empty()) {
-        addPiece(piece, token.colour, Impl::Width(font, piece));
+        addPiece(piece, token, Impl::Width(tokenFont, piece));
       }
       continue;
     }
     commitBlanks();
-    addPiece(token.text, token.colour, width);
+    addPiece(token.text, token, width);
   }
   layout.lines.back().width = x;
 
@@ -279,7 +284,8 @@ std::shared_ptr<const Pixmap> TextRenderer::Render(std::string_view text, const 
           continue;
         }
         const SDL_Color colour{segment.colour.r, segment.colour.g, segment.colour.b, segment.colour.a};
-        SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, segment.text.c_str(), colour));
+        TTF_Font* segmentFont = segment.bold ? impl->Font(style.fontSize, true) : font;
+        SurfacePtr glyphs(TTF_RenderUTF8_Blended(segmentFont, segment.text.c_str(), colour));
         if (!glyphs) {
           continue;
         }

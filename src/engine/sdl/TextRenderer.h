@@ -35,6 +35,7 @@ struct TextSegment {
   Rgba colour;
   int x = 0;
   int width = 0;
+  bool bold = false;
 };
 struct TextLine {
   std::vector<TextSegment> segments;

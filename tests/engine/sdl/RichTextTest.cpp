@@ -25,8 +25,12 @@ TEST(RichTextTest, ParsesColourRuns) {
       {"<color=red>a<color=yellow>b</color>c</color>d", {{"a", Red}, {"b", Yellow}, {"c", Red}, {"d", Base}}},
       // An unclosed tag colours to the end.
       {"a<color=red>b", {{"a", Base}, {"b", Red}}},
+      {"a<b>b</b>", {{"a", Base}, {"b", Base, true}}},
+      {"<i>x</i><size=30>y</size>", {{"xy", Base}}},
       // What is not one of our tags stays as written.
-      {"<b>bold</b>", {{"<b>bold</b>", Base}}},
+      {"<u>x</u>", {{"<u>x</u>", Base}}},
+      {"<size=big>x", {{"<size=big>x", Base}}},
+      {"x</b>", {{"x</b>", Base}}},
       {"<color=nosuch>x</color>", {{"<color=nosuch>x</color>", Base}}},
       {"<color=#12345>x", {{"<color=#12345>x", Base}}},
       {"a</color>b", {{"a</color>b", Base}}},
