@@ -93,6 +93,22 @@ struct QuadEmitter {
       SDL_RenderCopyF(backend.renderer, texture, &src, &dst);
       return;
     }
+    const float scaleX = std::hypot(m.a, m.b);
+    const float scaleY = std::hypot(m.c, m.d);
+    if (texture != nullptr && m.Determinant() > 0 && std::fabs(m.a * m.c + m.b * m.d) < 1e-4f * scaleX * scaleY) {
+      // Rotation and scale only: one rotated copy, which the software
+      // renderer does much faster than two textured triangles.
+      const Vector2 centre = ToScreen(local.Center());
+      const float s = backend.viewport.scale;
+      const float w = local.width * scaleX * s;
+      const float h = local.height * scaleY * s;
+      const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+      const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                         static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+      const double degrees = -std::atan2(m.b, m.a) * 180.0 / Pi;
+      SDL_RenderCopyExF(backend.renderer, texture, &src, &dst, degrees, nullptr, SDL_FLIP_NONE);
+      return;
+    }
     const std::array<SDL_Vertex, 4> vertices{
         Vertex(Vector2(local.x, local.y), sx, sy + sh),
         Vertex(Vector2(local.x + local.width, local.y), sx + sw, sy + sh),
