@@ -16,7 +16,7 @@ namespace Orvane::Engine::Sdl::Testing {
 inline SdlRuntime& Runtime() {
   static std::unique_ptr<SdlRuntime> runtime = [] {
     SdlRuntime::PreferHeadlessDrivers();
-    return std::make_unique<SdlRuntime>(SdlRuntime::Options{.video = true, .audio = true});
+    return std::make_unique<SdlRuntime>(SdlRuntime::Options{.video = true, .audio = false});
   }();
   return *runtime;
 }
