@@ -33,8 +33,13 @@ class Component : public Object {
   // Deferred destruction of this component (end of frame).
   void Destroy();
 
+  // What the drawing walk needs to know without a dynamic_cast.
+  enum class Role : std::uint8_t { None, Image, Text, CanvasGroup, Canvas, RectMask };
+  Role GetRole() const { return role_; }
+
  protected:
   explicit Component(Node* node);
+  explicit Component(Node* node, Role role) : Component(node) { role_ = role; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -65,6 +70,7 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
   bool destroyed_ = false;
+  Role role_ = Role::None;
 };
 
 }  // namespace Orvane::Engine

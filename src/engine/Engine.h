@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/EngineLog.h"
 #include "engine/Event.h"
 #include "engine/FrameTime.h"
 #include "engine/Input.h"
@@ -133,6 +134,9 @@ class Engine {
 
   // --- internals used by nodes and components ----------------------------------
   void QueueDestroy(Object* object);
+  // Layout groups and size fitters, run before drawing.
+  void RegisterLayout(Component* layout);
+  void UnregisterLayout(Component* layout);
   ObjectId AnchorId() const { return anchor_->Id(); }
   static Engine* FromAnchor(ObjectId anchor);
   // True while a tween made now should wait for the next frame to advance.
@@ -185,6 +189,8 @@ class Engine {
   std::vector<Ref<Object>> destroying_;
   std::vector<AppEvent> appEvents_;
   std::vector<AppEvent> appEventsRunning_;
+  std::vector<Ref<Component>> layouts_;
+  std::vector<std::pair<int, Component*>> layoutOrder_;
 
   TimerScheduler timers_;
   RoutineScheduler routines_;

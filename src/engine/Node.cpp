@@ -116,6 +116,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     return;
   }
   Vector3 worldPos = Position();
+  Vector3 localPos = LocalPosition();
   Vector3 worldScale = LossyScale();
   float worldRot = Rotation();
   Scene* scene = GetScene();
@@ -136,6 +137,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     localRotation_ = worldRot - (parent_ != nullptr ? parent_->Rotation() : 0.0f);
     SetPosition(worldPos);
+  } else {
+    SetLocalPosition(localPos);
   }
   bool parentActive = parent_ != nullptr ? parent_->activeInHierarchy_ : (scene_ == nullptr || scene_->IsLoaded());
   UpdateActiveInHierarchy(parentActive);
@@ -358,6 +361,15 @@ void Node::SetLocalPosition(Vector3 p) {
   Vector2 ref = AnchorReference(ParentRect(), anchorMin_, anchorMax_, pivot_);
   anchoredPosition_ = p.XY() - ref;
   localZ_ = p.z;
+}
+
+Vector2 Node::SizeIn(const Rect& parentRect) const {
+  return Vector2::Scale(anchorMax_ - anchorMin_, parentRect.Size()) + sizeDelta_;
+}
+
+Matrix2D Node::LocalMatrixIn(const Rect& parentRect) const {
+  Vector2 p = AnchorReference(parentRect, anchorMin_, anchorMax_, pivot_) + anchoredPosition_;
+  return Matrix2D::TRS(p, localRotation_, localScale_.XY());
 }
 
 Matrix2D Node::LocalMatrix() const {

@@ -136,6 +136,9 @@ class Node final : public Object {
   Vector2 LocalToWorld(Vector2 local) const { return WorldMatrix().Apply(local); }
   // The parent's rectangle in the parent's own space (the screen for roots).
   Rect ParentRect() const;
+  // The same, given the parent's rectangle (for walks that know it).
+  Vector2 SizeIn(const Rect& parentRect) const;
+  Matrix2D LocalMatrixIn(const Rect& parentRect) const;
 
  private:
   friend class Engine;

@@ -34,42 +34,44 @@ struct Walker {
 
   void Visit(Node* node, const State& in, bool layerRoot) {
     if (!node->ActiveInHierarchy() || node->IsDestroying()) return;
-    if (!layerRoot) {
-      if (auto* canvas = node->GetComponent<Canvas>(); canvas != nullptr && canvas->overrideSorting &&
-                                                      canvas->Enabled()) {
-        layers.push_back({node, in, canvas->sortingOrder, layers.size()});
+    const std::size_t count = node->ComponentCount();
+    State s = in;
+    bool masks = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = node->ComponentAt(i);
+      Component::Role role = c->GetRole();
+      if (role == Component::Role::None || !c->Enabled() || c->IsDestroying()) continue;
+      if (role == Component::Role::Canvas && !layerRoot && static_cast<Canvas*>(c)->overrideSorting) {
+        layers.push_back({node, in, static_cast<Canvas*>(c)->sortingOrder, 0});
         return;
       }
-    }
-    State s = in;
-    Vector2 size = node->Size();
-    Rect local{-node->Pivot().x * size.x, -node->Pivot().y * size.y, size.x, size.y};
-    Matrix2D world = in.parentWorld * node->LocalMatrix();
-    for (std::size_t i = 0; i < node->ComponentCount(); ++i) {
-      Component* c = node->ComponentAt(i);
-      if (!c->Enabled() || c->IsDestroying()) continue;
-      if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+      if (role == Component::Role::CanvasGroup) {
+        auto* group = static_cast<CanvasGroup*>(c);
         s.alpha = (group->ignoreParentGroups ? 1.0f : s.alpha) * group->alpha;
         s.blocks = (group->ignoreParentGroups ? true : s.blocks) && group->blocksRaycasts;
+      } else if (role == Component::Role::RectMask) {
+        masks = true;
       }
     }
-    for (std::size_t i = 0; i < node->ComponentCount(); ++i) {
+    Vector2 size = node->SizeIn(in.parentRect);
+    Rect local{-node->Pivot().x * size.x, -node->Pivot().y * size.y, size.x, size.y};
+    Matrix2D world = in.parentWorld * node->LocalMatrixIn(in.parentRect);
+    for (std::size_t i = 0; i < count; ++i) {
       Component* c = node->ComponentAt(i);
-      if (!c->Enabled() || c->IsDestroying()) continue;
-      if (auto* g = dynamic_cast<Graphic*>(c)) {
-        DrawEntry e;
-        e.graphic = g;
-        e.node = node;
-        e.world = world;
-        e.localRect = local;
-        e.groupAlpha = s.alpha;
-        e.clipIndex = s.clip;
-        e.sortingOrder = currentOrder;
-        e.blocksRaycasts = s.blocks;
-        out.push_back(e);
-      }
+      Component::Role role = c->GetRole();
+      if ((role != Component::Role::Image && role != Component::Role::Text) || !c->Enabled() || c->IsDestroying())
+        continue;
+      DrawEntry& e = out.emplace_back();
+      e.graphic = static_cast<Graphic*>(c);
+      e.node = node;
+      e.world = world;
+      e.localRect = local;
+      e.groupAlpha = s.alpha;
+      e.clipIndex = s.clip;
+      e.sortingOrder = currentOrder;
+      e.blocksRaycasts = s.blocks;
     }
-    if (auto* mask = node->GetComponent<RectMask>(); mask != nullptr && mask->Enabled()) {
+    if (masks) {
       Rect r = world.TransformRect(local);
       if (s.clip >= 0) r = Rect::Intersect(clips[static_cast<std::size_t>(s.clip)], r);
       clips.push_back(r);
@@ -97,7 +99,9 @@ void WalkDrawOrder(Engine& engine, std::vector<DrawEntry>& out, std::vector<Rect
   for (Node* root : roots) {
     int order = 0;
     if (auto* canvas = root->GetComponent<Canvas>(); canvas != nullptr && canvas->Enabled()) order = canvas->sortingOrder;
-    queue.push_back({root, State{}, order, sequence++});
+    State screen;
+    screen.parentRect = {0, 0, engine.ScreenSize().x, engine.ScreenSize().y};
+    queue.push_back({root, screen, order, sequence++});
   }
   // Canvases are drawn by sorting order, then in the order they were found;
   // a canvas with its own order found inside another waits for its turn.
@@ -133,14 +137,12 @@ void Engine::BuildRenderList(RenderList& list) {
     Color c = e.graphic->GetColor();
     c.a *= e.groupAlpha;
     item.color = c;
-    if (auto* image = dynamic_cast<Image*>(e.graphic)) {
+    if (e.graphic->GetRole() == Component::Role::Image) {
       item.kind = RenderItemKind::Image;
-      item.image = image;
-    } else if (auto* text = dynamic_cast<Text*>(e.graphic)) {
-      item.kind = RenderItemKind::Text;
-      item.text = text;
+      item.image = static_cast<Image*>(e.graphic);
     } else {
-      continue;
+      item.kind = RenderItemKind::Text;
+      item.text = static_cast<Text*>(e.graphic);
     }
     list.items.push_back(item);
   }

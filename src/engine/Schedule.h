@@ -50,6 +50,16 @@ class Schedule {
                                 TimeKind kind = TimeKind::Scaled);
   // On every fixed-update tick.
   static TimerHandle EveryFixedUpdate(const Object* owner, std::function<void()> fn);
+
+  // A callback for a pending answer (an HTTP reply, a downloaded picture)
+  // that does nothing once `owner` is being destroyed.
+  template <class F>
+  static auto Guard(const Object* owner, F fn) {
+    ObjectId id = owner != nullptr ? owner->Id() : ObjectId{};
+    return [id, fn = std::move(fn)](auto&&... args) {
+      if (Object::IsUsable(id)) fn(std::forward<decltype(args)>(args)...);
+    };
+  }
 };
 
 // The engine's timer table (one per engine). Entries live in a deque so a

@@ -624,23 +624,24 @@ void TweenManager::Apply(Data& d, double position) {
   }
   // A sequence: drive the items to the sequence time.
   double seqTime = static_cast<double>(eased) * dur;
-  if (d.loopType == LoopType::Restart && loopIndex != d.completedLoops && d.lastSequenceTime >= 0) {
-    // NOTE: a new loop began; finish the old loop's items first.
-    double end = dur;
-    std::swap(seqTime, end);
-    for (std::size_t i = 0; i < d.items.size(); ++i) {
+  // NOTE: each loop that ended since the last advance runs its remaining
+  // items to the end first (callbacks included), then the next loop starts.
+  while (d.loopType == LoopType::Restart && d.completedLoops < loopIndex && d.alive) {
+    for (std::size_t i = 0; i < d.items.size() && d.alive; ++i) {
       Item& item = d.items[i];
       if (item.callback) {
-        if (d.lastSequenceTime < item.at && item.at <= seqTime + kTimeEpsilon) Call(d.items[i].callback);
+        if (d.lastSequenceTime < item.at && item.at <= dur + kTimeEpsilon) Call(d.items[i].callback);
       } else if (entries_[item.slot].alive) {
         Data& child = entries_[item.slot];
         if (!child.started) Startup(child);
-        Apply(child, std::min<double>(seqTime - item.at, TotalDuration(child)));
+        double total = TotalDuration(child);
+        Apply(child, std::clamp(dur - item.at - child.delay, 0.0, total));
       }
     }
-    std::swap(seqTime, end);
     d.lastSequenceTime = -1;
+    ++d.completedLoops;
   }
+  if (!d.alive) return;
   d.completedLoops = loopIndex;
   double last = d.lastSequenceTime;
   for (std::size_t i = 0; i < d.items.size(); ++i) {

@@ -8,7 +8,7 @@ namespace Orvane::Engine {
 // one that ignores its parents.
 class CanvasGroup : public Component {
  public:
-  explicit CanvasGroup(Node* node) : Component(node) {}
+  explicit CanvasGroup(Node* node) : Component(node, Role::CanvasGroup) {}
   float alpha = 1;
   // Controls (buttons, fields ...) in the subtree take input.
   bool interactable = true;
@@ -25,7 +25,7 @@ class CanvasGroup : public Component {
 // overrideSorting.
 class Canvas : public Component {
  public:
-  explicit Canvas(Node* node) : Component(node) {}
+  explicit Canvas(Node* node) : Component(node, Role::Canvas) {}
   int sortingOrder = 0;
   bool overrideSorting = false;
 };
@@ -34,7 +34,7 @@ class Canvas : public Component {
 // (the viewport of a scroll area).
 class RectMask : public Component {
  public:
-  explicit RectMask(Node* node) : Component(node) {}
+  explicit RectMask(Node* node) : Component(node, Role::RectMask) {}
 };
 
 }  // namespace Orvane::Engine

@@ -28,7 +28,7 @@ class Graphic : public Component {
   std::uint64_t Version() const { return version_; }
 
  protected:
-  explicit Graphic(Node* node) : Component(node) {}
+  Graphic(Node* node, Role role) : Component(node, role) {}
   void Touch() { ++version_; }
 
  private:

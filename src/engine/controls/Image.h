@@ -11,7 +11,7 @@ enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial90, Radial180
 // A sprite (or a plain rectangle of colour when it has none).
 class Image : public Graphic {
  public:
-  explicit Image(Node* node, const Sprite* sprite = nullptr) : Graphic(node), sprite_(sprite) {}
+  explicit Image(Node* node, const Sprite* sprite = nullptr) : Graphic(node, Role::Image), sprite_(sprite) {}
 
   const Sprite* GetSprite() const { return sprite_; }
   void SetSprite(const Sprite* sprite) {

@@ -18,7 +18,7 @@ enum class TextAnchor : std::uint8_t {
 // come from the server or from users.
 class Text : public Graphic {
  public:
-  explicit Text(Node* node, std::string text = {}) : Graphic(node), text_(std::move(text)) {}
+  explicit Text(Node* node, std::string text = {}) : Graphic(node, Role::Text), text_(std::move(text)) {}
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string text) {
