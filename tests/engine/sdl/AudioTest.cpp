@@ -56,10 +56,8 @@ TEST(SoundSynthTest, PitchResamplesAndWavHeaderIsWellFormed) {
 
 class MixerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Testing::Runtime();
-    ASSERT_TRUE(mixer.Ok()) << "the dummy audio driver should open";
-  }
+  void SetUp() override { ASSERT_TRUE(mixer.Ok()) << "the dummy audio driver should open"; }
+  SdlRuntime& runtime = Testing::Runtime();  // picks the dummy drivers before the mixer opens
   MixerAudioBackend mixer{SoundSynth::MakeAll()};
 };
 
