@@ -94,7 +94,7 @@ SdlWindow::SdlWindow(Engine& engine_, std::shared_ptr<TextRenderer> text, Window
                              (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
   impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, accelerated));
   if (!impl->renderer) {
-    Logger::LogWarning("No accelerated renderer ({0}); drawing in software", {SDL_GetError()});
+    Logger::Log("No accelerated renderer ({0}); drawing in software", {SDL_GetError()});
     impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
   }
   if (!impl->renderer) {
