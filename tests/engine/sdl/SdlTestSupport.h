@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,13 @@ inline SdlRuntime& Runtime() {
   return *runtime;
 }
 
-// Where a test may leave files for people to look at.
+// Where a test may leave files for people to look at: the test's build
+// folder under CTest, the temporary folder otherwise.
 inline std::string OutputPath(const std::string& name) {
   const char* dir = std::getenv("ORVANE_TEST_OUTPUT");
-  return std::string(dir != nullptr && *dir != '\0' ? dir : ".") + "/" + name;
+  const std::string base =
+      dir != nullptr && *dir != '\0' ? std::string(dir) : std::filesystem::temp_directory_path().string();
+  return base + "/" + name;
 }
 
 inline bool IsReddish(Rgba c) { return c.r > 150 && c.g < 90 && c.b < 90; }
