@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/sdl/Pixmap.h"
+
+namespace Orvane::Engine::Sdl {
+
+// Where one sprite lies on its atlas page, in pixels. The border gives the
+// insets of a nine-slice sprite (panels, buttons): the corners keep their
+// size when the sprite is stretched; all zero for a plain sprite.
+struct SpriteFrame {
+  std::string name;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int borderLeft = 0;
+  int borderTop = 0;
+  int borderRight = 0;
+  int borderBottom = 0;
+
+  bool Sliced() const { return borderLeft > 0 || borderTop > 0 || borderRight > 0 || borderBottom > 0; }
+};
+
+// A named set of sprites on one page of pixels. Built once, then read only.
+class ArtAtlas {
+ public:
+  ArtAtlas(std::string name, Pixmap page, std::vector<SpriteFrame> frames);
+
+  const std::string& Name() const { return name; }
+  const Pixmap& Page() const { return page; }
+  const std::vector<SpriteFrame>& Frames() const { return frames; }
+  // Null for a name the atlas does not hold.
+  const SpriteFrame* Find(std::string_view sprite) const;
+  // A copy of one sprite's pixels; empty for an unknown name.
+  Pixmap Extract(std::string_view sprite) const;
+
+ private:
+  std::string name;
+  Pixmap page;
+  std::vector<SpriteFrame> frames;
+  std::unordered_map<std::string, std::size_t> byName;
+};
+
+// Packs separately painted sprites onto one page, row by row, tallest
+// first, with a transparent gap so that filtering never bleeds neighbours.
+class AtlasBuilder {
+ public:
+  explicit AtlasBuilder(std::string name, int maxWidth = 2048);
+
+  // Adds a sprite; a name added twice keeps its first picture.
+  void Add(std::string sprite, Pixmap pixels, int borderLeft = 0, int borderTop = 0, int borderRight = 0,
+           int borderBottom = 0);
+  std::shared_ptr<ArtAtlas> Build();
+
+ private:
+  struct Pending {
+    SpriteFrame frame;
+    Pixmap pixels;
+  };
+  std::string name;
+  int maxWidth;
+  std::vector<Pending> pending;
+};
+
+}  // namespace Orvane::Engine::Sdl
