@@ -6,6 +6,7 @@
 #include "foundation/settings/FoundationSettings.h"
 #include "foundation/threading/ThreadHandler.h"
 #include "foundation/storage/DeviceCacheService.h"
+#include "foundation/storage/PlayerPrefStorage.h"
 #include "foundation/storage/WebplayerCacheService.h"
 
 namespace Orvane::Utils {
@@ -58,12 +59,11 @@ void CacheHandler::Init() {
   if (!settings.runner) {
     settings.runner = [](std::function<void()> task) { ThreadHandler::RunAsync(std::move(task)); };
   }
-  if (settings.platform == kPlatformWebPlayer && settings.preferences != nullptr) {
-    cache_ = Storage::WebplayerCacheService::Create(*settings.preferences, settings.runner);
+  if (settings.platform == kPlatformWebPlayer) {
+    Storage::IStorage& preferences =
+        settings.preferences != nullptr ? *settings.preferences : Storage::PlayerPrefStorage::Instance();
+    cache_ = Storage::WebplayerCacheService::Create(preferences, settings.runner);
   } else {
-    if (settings.platform == kPlatformWebPlayer) {
-      Logger::LogError("CacheHandler: no preference store for the web-player cache; using the cache file");
-    }
     cache_ = Storage::DeviceCacheService::Create(settings.pathCache, settings.runner);
   }
   reporting_->pathCache = settings.pathCache.string();

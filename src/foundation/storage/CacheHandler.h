@@ -61,7 +61,7 @@ class CacheHandler final : public BaseSingleton<CacheHandler>, public Storage::I
   // used.
   struct Settings {
     std::int32_t platform = 0;
-    // The prefixing preference store, for the web-player platform; it must
+    // The store of the web-player cache; null: PlayerPrefStorage. It must
     // live as long as the cache.
     Storage::IStorage* preferences = nullptr;
     // Empty: the foundation settings' PathCache.

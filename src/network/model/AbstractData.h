@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "network/model/DataEvent.h"
+#include "engine/Event.h"
 #include "network/model/MemberInfo.h"
 #include "network/model/ModelForms.h"
 #include "network/model/SerializationInfo.h"
@@ -24,10 +24,12 @@ class AbstractData : public ModelObject, public IDataModel {
   static const ClassInfo& StaticClassInfo();
   const ClassInfo& GetClassInfo() const override;
 
-  // Raised when the record changed as a whole.
-  DataEvent<const IDataModel&> onDataChanged;
+  // Raised when the record changed as a whole. A view adds its listener
+  // with itself as the owner (onDataChanged.Add(this, ...)), so the listener
+  // ends with the view.
+  Engine::Event<const IDataModel&> onDataChanged;
   // Raised with the name of a changed member.
-  DataEvent<const IDataModel&, const std::string&> onAttributeChange;
+  Engine::Event<const IDataModel&, const std::string&> onAttributeChange;
 
   void DispatchDataChanged();
   // onAttributeChange with the name, then (when asked) onDataChanged.
@@ -56,8 +58,12 @@ class AbstractData : public ModelObject, public IDataModel {
  protected:
   AbstractData() = default;
   explicit AbstractData(RestoreTag tag) : ModelObject(tag) {}
-  AbstractData(const AbstractData&) = default;
-  AbstractData& operator=(const AbstractData&) = default;
+  // A copy has the members, not the listeners.
+  AbstractData(const AbstractData& other) : ModelObject(other) {}
+  AbstractData& operator=(const AbstractData& other) {
+    ModelObject::operator=(other);
+    return *this;
+  }
 };
 
 // The serialisable base of nearly every record. The serialisation form holds

@@ -118,7 +118,7 @@ struct CountDownInfo {
 // thread only.
 class ServerEventDispatcher {
  public:
-  using GameEvent = DataEvent<const std::string&, const std::shared_ptr<DataModel>&>;
+  using GameEvent = Engine::Event<const std::string&, const std::shared_ptr<DataModel>&>;
 
   // Observers add themselves when their table starts and remove themselves
   // when it ends.

@@ -313,28 +313,6 @@ TEST_F(CacheFileTest, WorkIsDoneEvenWhenNoWorkerCanBeHad) {
   EXPECT_TRUE(service->LoadFinished());
 }
 
-TEST_F(CacheFileTest, TheApplicationsCacheIsBuiltFromTheSettings) {
-  ManualRunner runner;
-  CacheHandler::Configure({.platform = 0, .preferences = nullptr, .pathCache = directory, .runner = runner.Runner()});
-  CacheHandler::ResetSingleton();
-  CacheHandler& cache = CacheHandler::Instance();
-  EXPECT_EQ(&cache, &CacheHandler::Instance());
-  auto* device = dynamic_cast<DeviceCacheService*>(&cache.Service());
-  ASSERT_NE(device, nullptr);
-  EXPECT_EQ(device->FilePath(), file);
-  bool loaded = true;
-  LogCapture log;
-  cache.LoadFile([&](bool ok) { loaded = ok; });
-  EXPECT_EQ(runner.Pending(), 1u);  // on the configured worker
-  runner.RunAll();
-  EXPECT_FALSE(loaded);
-  EXPECT_EQ(log.Count("LoadCache file " + directory.string() + ": False"), 1);
-  CacheHandler::Configure({});
-  CacheHandler::ResetSingleton();
-}
-
-// ---- the preference-entry variant --------------------------------------------------
-
 class FakePreferences final : public IStorage {
  public:
   StorageStatus SetInt(const std::string&, int) override { return StorageStatus::Ok(); }
@@ -366,6 +344,35 @@ class FakePreferences final : public IStorage {
 
   std::map<std::string, std::string> texts;
 };
+
+TEST_F(CacheFileTest, TheApplicationsCacheIsBuiltFromTheSettings) {
+  ManualRunner runner;
+  CacheHandler::Configure({.platform = 0, .preferences = nullptr, .pathCache = directory, .runner = runner.Runner()});
+  CacheHandler::ResetSingleton();
+  CacheHandler& cache = CacheHandler::Instance();
+  EXPECT_EQ(&cache, &CacheHandler::Instance());
+  auto* device = dynamic_cast<DeviceCacheService*>(&cache.Service());
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->FilePath(), file);
+  bool loaded = true;
+  LogCapture log;
+  cache.LoadFile([&](bool ok) { loaded = ok; });
+  EXPECT_EQ(runner.Pending(), 1u);  // on the configured worker
+  runner.RunAll();
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(log.Count("LoadCache file " + directory.string() + ": False"), 1);
+
+  // The web-player platform keeps the cache in a preference entry.
+  FakePreferences preferences;
+  CacheHandler::Configure({.platform = 3, .preferences = &preferences, .pathCache = {}, .runner = runner.Runner()});
+  CacheHandler::ResetSingleton();
+  EXPECT_NE(dynamic_cast<WebplayerCacheService*>(&CacheHandler::Instance().Service()), nullptr);
+
+  CacheHandler::Configure({});
+  CacheHandler::ResetSingleton();
+}
+
+// ---- the preference-entry variant --------------------------------------------------
 
 TEST(WebplayerCacheServiceTest, KeepsThePayloadInOnePreferenceEntry) {
   FakePreferences preferences;

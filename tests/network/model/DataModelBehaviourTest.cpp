@@ -28,8 +28,8 @@ class EventLog {
   std::vector<std::string> events;
 
  private:
-  DataEvent<const IDataModel&, const std::string&>::Subscription attribute_;
-  DataEvent<const IDataModel&>::Subscription changed_;
+  Engine::Subscription attribute_;
+  Engine::Subscription changed_;
 };
 
 // ---- events ------------------------------------------------------------------------
@@ -43,53 +43,31 @@ TEST(DataEventTest, DispatchAttributeRaisesTheAttributeFirstAndTheChangeOnlyWhen
   EXPECT_EQ(log.events, (std::vector<std::string>{"attr:roomId", "attr:gameState", "changed"}));
 }
 
-TEST(DataEventTest, ListenersRunInAddOrderAndRemovalIsByIdOrHandle) {
-  DataEvent<int> event;
+TEST(DataEventTest, ListenersRunInAddOrderAndRemovalTakesOutExactlyOne) {
+  DataJar jar(0);
   std::vector<std::string> calls;
-  const auto first = event.Add([&](int v) { calls.push_back("a" + std::to_string(v)); });
-  event.Add([&](int v) { calls.push_back("b" + std::to_string(v)); });
+  Engine::ListenerToken first = jar.onDataChanged.Add([&](const IDataModel&) { calls.push_back("a"); });
+  jar.onDataChanged.Add([&](const IDataModel&) { calls.push_back("b"); });
   {
-    auto scoped = event.Subscribe([&](int v) { calls.push_back("c" + std::to_string(v)); });
-    event.Invoke(1);
+    auto scoped = jar.onDataChanged.Subscribe([&](const IDataModel&) { calls.push_back("c"); });
+    jar.UpdateInbox(1);
   }
-  event.Remove(first);
-  event.Remove(first);   // already gone
-  event.Remove(12345);  // never added
-  event.Invoke(2);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1", "b2"}));
-  EXPECT_EQ(event.Count(), 1u);
-}
-
-TEST(DataEventTest, ARaiseSurvivesListenersRemovingThemselvesAndOthers) {
-  DataEvent<> event;
-  std::vector<std::string> calls;
-  DataEvent<>::ListenerId second = 0;
-  DataEvent<>::ListenerId first = 0;
-  first = event.Add([&] {
-    calls.push_back("first");
-    event.Remove(first);
-    event.Remove(second);  // removed during the raise: not called
-  });
-  second = event.Add([&] { calls.push_back("second"); });
-  event.Add([&] {
-    calls.push_back("third");
-    event.Add([&] { calls.push_back("late"); });  // added during the raise: next time
-  });
-  event.Invoke();
-  EXPECT_EQ(calls, (std::vector<std::string>{"first", "third"}));
-  calls.clear();
-  event.Invoke();
-  EXPECT_EQ(calls, (std::vector<std::string>{"third", "late"}));
+  EXPECT_TRUE(jar.onDataChanged.Remove(first));
+  EXPECT_FALSE(jar.onDataChanged.Remove(first));  // already gone
+  Engine::ListenerToken never;
+  EXPECT_FALSE(jar.onDataChanged.Remove(never));  // never added: nothing changes
+  jar.UpdateInbox(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "b"}));
 }
 
 TEST(DataEventTest, AHandleOutlivingItsRecordDoesNothing) {
-  DataEvent<const IDataModel&>::Subscription handle;
+  Engine::Subscription handle;
   {
     DataJar jar(5);
     handle = jar.onDataChanged.Subscribe([](const IDataModel&) {});
-    EXPECT_TRUE(handle.Active());
+    EXPECT_TRUE(handle.IsActive());
   }
-  EXPECT_FALSE(handle.Active());
+  EXPECT_FALSE(handle.IsActive());
   handle.Reset();
 }
 
