@@ -9,6 +9,7 @@
 #include "game/common.pb.h"
 #include "network/model/ContentRecords.h"
 #include "network/model/EconomyRecords.h"
+#include "network/model/MetaRecords.h"
 #include "network/model/TableEvents.h"
 #include "network/model/UserInfo.h"
 
@@ -336,6 +337,68 @@ TEST(EconomyRecordsTest, ConstructorsPutArgumentsInTheirMembers) {
   EXPECT_TRUE(details.likefb);
   EXPECT_FALSE(details.sharefb);
   EXPECT_TRUE(details.ratedApp);
+}
+
+// ---- meta data and client details ------------------------------------------------------
+
+TEST(MetaRecordsTest, VersionTextIsTheFourNumbersRunTogether) {
+  struct Case {
+    Version version;
+    const char* text;
+    std::optional<std::int32_t> number;
+  };
+  const Case cases[] = {
+      {Version(1, 0, 70, 2), "10702", 10702},
+      {Version(10, 0, 0, 0), "10000", 10000},
+      {Version(), "0000", 0},
+      {Version(100, 100, 100, 100), "100100100100", std::nullopt},  // past 32 bits: no login number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.version.ToString(), c.text);
+    EXPECT_EQ(c.version.ToInt32(), c.number);
+  }
+  Version loaded(1, 2, 3, 4);
+  loaded.LoadDefault();
+  EXPECT_EQ(loaded.ToString(), "10000");
+}
+
+TEST(MetaRecordsTest, ServerAddressesAreDottedUnsignedBytes) {
+  using Bytes = std::optional<std::vector<std::uint8_t>>;
+  struct Case {
+    Bytes bytes;
+    std::optional<std::string> text;
+  };
+  const Case cases[] = {
+      {Bytes(std::vector<std::uint8_t>{0, 0, 0, 0}), "0.0.0.0"},
+      {Bytes(std::vector<std::uint8_t>{192, 168, 1, 10}), "192.168.1.10"},
+      {Bytes(std::vector<std::uint8_t>{200, 1, 2, 255}), "200.1.2.255"},  // a negative wire integer
+      {Bytes(std::vector<std::uint8_t>{}), std::nullopt},
+      {Bytes(), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DataServerInfo::ConvertByteArrayToString(c.bytes), c.text);
+  }
+  const DataServerInfo server(3, "main", std::vector<std::uint8_t>{10, 0, 0, 7}, std::nullopt, 9933);
+  EXPECT_EQ(server.ip, "10.0.0.7");
+  EXPECT_FALSE(server.assetIp.has_value());
+  EXPECT_EQ(server.port, 9933);
+}
+
+TEST(MetaRecordsTest, ClientDetailsStartFromTheDefaults) {
+  DataClientDetails::SetUniqueIdSource([] { return std::string("install-1"); });
+  const DataClientDetails details;
+  DataClientDetails::SetUniqueIdSource(nullptr);
+  ASSERT_NE(details.version, nullptr);
+  EXPECT_EQ(details.version->ToString(), "10000");
+  EXPECT_EQ(details.platform, "i");
+  EXPECT_EQ(details.distributor, "1");
+  EXPECT_EQ(details.device, "GT-I9999");
+  EXPECT_EQ(details.uniqueId, "install-1");
+  EXPECT_FALSE(details.bundleId.value_or("").empty());
+  EXPECT_EQ(DataClientDetails().uniqueId, "");  // no source installed
+  EXPECT_EQ(DeviceSet::DEVICE_LIST.at(DeviceType::ANDROID), "a");
+  EXPECT_EQ(DeviceSet::DEVICE_LIST.at(DeviceType::WEB), "h");
 }
 
 // ---- mailbox ----------------------------------------------------------------------------------
