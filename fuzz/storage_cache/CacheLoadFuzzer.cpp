@@ -11,6 +11,7 @@
 #include "foundation/storage/CacheFileFormat.h"
 #include "foundation/storage/CacheHandler.h"
 #include "foundation/storage/WebplayerCacheService.h"
+#include "foundation/util/Base64.h"
 #include "network/model/CacheRecordCodec.h"
 #include "network/model/MetaRecords.h"
 
@@ -79,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string reason;
   if (std::optional<std::string> payload = CacheFileFormat::Decode(bytes, reason)) LoadAndRead(std::move(*payload));
   LoadAndRead(std::string(bytes));
-  (void)CacheFileFormat::Base64Decode(bytes);
+  (void)Orvane::Utils::Base64::Decode(bytes);
   return 0;
 }
