@@ -13,7 +13,10 @@ find_package(fmt REQUIRED)
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(orvane_asio INTERFACE)
 target_include_directories(orvane_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
-target_compile_definitions(orvane_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+# Asio picks aligned_alloc or operator new by whether a standard header came
+# before its own; fixing the choice keeps every translation unit agreeing
+# (otherwise memory allocated in one is freed with the wrong call in another).
+target_compile_definitions(orvane_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED ASIO_DISABLE_STD_ALIGNED_ALLOC)
 target_link_libraries(orvane_asio INTERFACE Threads::Threads)
 add_library(Orvane::asio ALIAS orvane_asio)
 
