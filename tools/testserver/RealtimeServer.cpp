@@ -117,10 +117,11 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
       }
       for (auto& session : sessions) {
         CancelTimers(*session);
-        if (session->connection) CloseConnection(session->connection, true);
+        if (auto connection = std::move(session->connection)) CloseConnection(connection, true);
       }
-      for (auto& connection : pending_) CloseConnection(connection, true);
+      auto pending = std::move(pending_);
       pending_.clear();
+      for (auto& connection : pending) CloseConnection(connection, true);
       workGuard_.reset();
       io.stop();
       Changed();
@@ -352,7 +353,10 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     });
   }
 
-  void CloseConnection(const std::shared_ptr<Connection>& connection, bool abrupt) {
+  void CloseConnection(std::shared_ptr<Connection> connection, bool abrupt) {
+    // Connection and session point at each other; the pair must not outlive
+    // the connection.
+    connection->session.reset();
     if (connection->closed) return;
     connection->closed = true;
     if (abrupt) {
@@ -375,7 +379,9 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
       std::lock_guard lock(mutex_);
       --liveConnections_;
     }
-    if (connection->session && connection->session->connection == connection) Detach(connection->session);
+    if (auto session = std::move(connection->session); session && session->connection == connection) {
+      Detach(session);
+    }
     Changed();
   }
 
