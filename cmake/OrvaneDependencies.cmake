@@ -23,6 +23,14 @@ add_library(Orvane::asio ALIAS orvane_asio)
 # cpp-httplib is used by the test server only.
 find_package(httplib QUIET)
 if(NOT TARGET httplib::httplib)
+  # Debian ships the compiled form: a header of declarations and
+  # libcpp-httplib, whose build options (TLS, compression) the header must
+  # be compiled with. Its pkg-config file gives both.
+  pkg_check_modules(HTTPLIB IMPORTED_TARGET GLOBAL cpp-httplib)
+endif()
+if(TARGET PkgConfig::HTTPLIB)
+  add_library(httplib::httplib ALIAS PkgConfig::HTTPLIB)
+elseif(NOT TARGET httplib::httplib)
   find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
   add_library(orvane_httplib INTERFACE)
   target_include_directories(orvane_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})
