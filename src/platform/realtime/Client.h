@@ -97,6 +97,8 @@ class Client {
 
   // Ignored, with a warning, while connected or connecting.
   void Connect(const ConnectConfig& config);
+  // True from the answered handshake until the connection ends; false while
+  // a lost connection is being resumed.
   bool IsConnected() const;
   // Closes the connection (telling the server, so it ends the session) and
   // drops every queued event; no event of this connection follows.
