@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -171,11 +172,18 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
   }
 
   bool WaitForEvents(std::size_t count, Milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock lock(mutex_);
-    ++waiters_;
-    bool reached = queueGrew_.wait_for(lock, timeout, [&] { return queue_.size() >= count; });
-    --waiters_;
-    return reached;
+    while (queue_.size() < count) {
+      // Producers wake waiters only once the smallest wanted size is
+      // reached, not on every event.
+      wakeAt_ = std::min(wakeAt_, count);
+      ++waiters_;
+      bool timedOut = queueGrew_.wait_until(lock, deadline) == std::cv_status::timeout;
+      --waiters_;
+      if (timedOut) return queue_.size() >= count;
+    }
+    return true;
   }
 
   // --- connect / disconnect (any thread) -----------------------------------
@@ -301,7 +309,10 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
         bool wasEmpty = queue_.empty();
         queue_.push_back(std::move(item));
         if (wasEmpty) notify = pendingCallback_;
-        wake = waiters_ > 0;
+        if (waiters_ > 0 && queue_.size() >= wakeAt_) {
+          wake = true;
+          wakeAt_ = std::numeric_limits<std::size_t>::max();
+        }
       } else {
         direct = true;
       }
@@ -726,6 +737,7 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
   std::deque<Queued> queue_;
   std::condition_variable queueGrew_;
   int waiters_ = 0;
+  std::size_t wakeAt_ = std::numeric_limits<std::size_t>::max();
   std::function<void()> pendingCallback_;
   // Bumped by every Connect and by closing from this side: work and events
   // of an older connection are stale.

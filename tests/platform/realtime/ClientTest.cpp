@@ -647,6 +647,7 @@ TEST(ClientSettingsTest, EveryEventTypeIsListed) {
 
 TEST_F(ClientTest, SettingsAreKeptAndTheTunnelFlagIsReported) {
   auto client = NewClient();
+  EXPECT_FALSE((*client)->WaitForEvents(1, 0ms));  // nothing queued yet
   EXPECT_EQ((*client)->ReconnectionSeconds(), 0);
   EXPECT_TRUE((*client)->QueuedDelivery());
   EXPECT_FALSE((*client)->UseHttpTunnel());
