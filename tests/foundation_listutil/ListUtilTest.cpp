@@ -124,5 +124,52 @@ TEST(ListUtilForEachCombinationIndex, VisitsInOrderAndStopsOnRequest) {
   EXPECT_EQ(visits, 1);
 }
 
+TEST(ListUtilForEachCombinationIndexPruned, LeavesOutRefusedPositionsAndKeepsTheOrder) {
+  // Values by position; the search keeps subsets of one parity only.
+  const std::vector<int> values = {4, 7, 2, 9, 6, 1, 8, 3};
+  for (int k = 0; k <= 5; ++k) {
+    SCOPED_TRACE(k);
+    std::vector<std::vector<int>> expected;
+    ListUtil::ForEachCombinationIndex(8, k, [&](std::span<const int> indices) {
+      const bool oneParity = std::all_of(indices.begin(), indices.end(), [&](int i) {
+        return values[static_cast<std::size_t>(i)] % 2 == values[static_cast<std::size_t>(indices[0])] % 2;
+      });
+      if (oneParity) expected.emplace_back(indices.begin(), indices.end());
+      return true;
+    });
+    std::vector<std::vector<int>> seen;
+    int asked = 0;
+    ListUtil::ForEachCombinationIndexPruned(
+        8, k,
+        [&](std::span<const int> chosen, int next) {
+          ++asked;
+          for (int i : chosen) EXPECT_GT(i, next);  // decided from the highest position down
+          return chosen.empty() || values[static_cast<std::size_t>(chosen[0])] % 2 ==
+                                       values[static_cast<std::size_t>(next)] % 2;
+        },
+        [&](std::span<const int> indices) {
+          seen.emplace_back(indices.begin(), indices.end());
+          return true;
+        });
+    EXPECT_EQ(seen, expected);
+  }
+
+  // Accepting everything is the plain enumeration; a false visit stops it.
+  std::vector<std::vector<int>> all;
+  ListUtil::ForEachCombinationIndexPruned(
+      5, 3, [](std::span<const int>, int) { return true; },
+      [&](std::span<const int> indices) {
+        all.emplace_back(indices.begin(), indices.end());
+        return true;
+      });
+  std::vector<int> five = {0, 1, 2, 3, 4};
+  EXPECT_EQ(all, ListUtil::getCombinationsFor(five, 3));
+  int visits = 0;
+  EXPECT_FALSE(ListUtil::ForEachCombinationIndexPruned(
+      13, 4, [](std::span<const int>, int) { return true; },
+      [&](std::span<const int>) { return ++visits < 5; }));
+  EXPECT_EQ(visits, 5);
+}
+
 }  // namespace
 }  // namespace Orvane::Utils

@@ -118,8 +118,61 @@ class ListUtil {
     }
   }
 
+  // Like ForEachCombinationIndex, in the same order, but a search can leave
+  // out every subset that holds a given set of positions. Positions are
+  // decided from the highest down: accept(std::span<const int> chosen, int next)
+  // is asked before `next` joins the positions chosen so far (highest first,
+  // all above `next`); when it answers false, no visited subset holds `next`
+  // together with them. visit gets the positions ascending and returns false
+  // to stop. Allocation-free for subsetSize <= 64.
+  template <class Accept, class Visit>
+  static bool ForEachCombinationIndexPruned(int count, int subsetSize, Accept&& accept, Visit&& visit) {
+    if (subsetSize < 0 || subsetSize > count) return true;
+    const auto k = static_cast<std::size_t>(subsetSize);
+    std::array<int, kInlineIndices> inlineChosen{};
+    std::array<int, kInlineIndices> inlineAscending{};
+    std::vector<int> heapChosen;
+    std::vector<int> heapAscending;
+    int* chosen = inlineChosen.data();
+    int* ascending = inlineAscending.data();
+    if (k > kInlineIndices) {
+      heapChosen.resize(k);
+      heapAscending.resize(k);
+      chosen = heapChosen.data();
+      ascending = heapAscending.data();
+    }
+    PrunedSearch<Accept, Visit> search{accept, visit, chosen, ascending, k};
+    return search.Run(count, k);
+  }
+
  private:
   static constexpr std::size_t kInlineIndices = 64;
+
+  // The subsets of positions 0..m-1: first those without m-1, then those with
+  // it, which is the order of getCombinationsFor.
+  template <class Accept, class Visit>
+  struct PrunedSearch {
+    Accept& accept;
+    Visit& visit;
+    int* chosen;     // highest first
+    int* ascending;  // scratch for the visit
+    std::size_t size;
+    std::size_t depth = 0;
+
+    bool Run(int m, std::size_t need) {
+      if (need == 0) {
+        for (std::size_t i = 0; i < size; ++i) ascending[i] = chosen[size - 1 - i];
+        return visit(std::span<const int>(ascending, size));
+      }
+      if (static_cast<std::size_t>(m) < need) return true;
+      if (!Run(m - 1, need)) return false;
+      if (!accept(std::span<const int>(chosen, depth), m - 1)) return true;
+      chosen[depth++] = m - 1;
+      const bool goOn = Run(m - 1, need - 1);
+      --depth;
+      return goOn;
+    }
+  };
 
   template <class T>
   static bool AllDistinct(const std::vector<T>& group) {

@@ -1,0 +1,94 @@
+// Mau Binh: classifying the three rows of random thirteen-card hands, the
+// fouled test, and the instant-win test; "allocs" counts the heap
+// allocations of one query.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+
+#include "games/AllocationCounter.h"
+#include "games/maubinh/rules/MBComparators.h"
+#include "games/maubinh/rules/MBToiTrangResolver.h"
+#include "games/maubinh/rules/MBTypeResolver.h"
+#include "games/maubinh/rules/MBUtil.h"
+#include "table/cards/CardUtil.h"
+
+namespace Orvane::MB::Utils {
+namespace {
+
+std::vector<CardList> RandomHands(std::size_t count) {
+  std::mt19937 random(13);
+  std::vector<CardList> hands;
+  CardList deck(Card::cards.begin(), Card::cards.end());
+  for (std::size_t i = 0; i < count; ++i) {
+    std::shuffle(deck.begin(), deck.end(), random);
+    hands.emplace_back(deck.begin(), deck.begin() + 13);
+  }
+  return hands;
+}
+
+// Hands that reach the last tests of the instant-win chain, and rows of
+// every type.
+std::vector<CardList> BuiltHands() {
+  using Orvane::Utils::CardUtil;
+  return {
+      CardUtil::makeCards("9♠ 10♥ J♦ Q♣ K♠ 3♥ 4♠ 5♦ 6♣ 7♥ A♦ 2♣ 3♠"),  // three straights
+      CardUtil::makeCards("5♠ 5♥ 5♦ 9♠ 9♥ 9♦ 2♣ 2♠ J♥ J♣ K♦ K♠ 3♥"),  // two threes, three pairs
+      CardUtil::makeCards("2♥ 4♥ 6♥ 8♥ 10♥ 3♠ 5♠ 7♠ 9♠ J♠ 2♦ 4♦ K♦"),  // three flushes
+      CardUtil::makeCards("7♠ 7♥ 7♦ 7♣ K♠ J♠ 5♥ J♦ 5♣ J♥ A♥ 9♦ 9♣"),  // four, full house, pair
+  };
+}
+
+template <class F>
+void Measure(benchmark::State& state, const std::vector<CardList>& hands, F&& query) {
+  for (const CardList& hand : hands) query(hand);
+  std::size_t next = 0;
+  const std::uint64_t before = Bench::AllocationCount();
+  for (auto _ : state) {
+    query(hands[next]);
+    next = (next + 1) % hands.size();
+  }
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(Bench::AllocationCount() - before),
+                                                benchmark::Counter::kAvgIterations);
+}
+
+void ClassifyAndFoul(const CardList& hand) {
+  const auto rows = MBUtil::ResolveRows(hand);
+  benchmark::DoNotOptimize(rows);
+  benchmark::DoNotOptimize(MBBinhLungChecker::IsBingLung((*rows)[0], (*rows)[1], (*rows)[2]));
+}
+
+void InstantWin(const CardList& hand) { benchmark::DoNotOptimize(MBToiTrangResolver::ResolveToiTrangType(hand)); }
+
+void BM_RowsAndFoulRandom(benchmark::State& state) {
+  static const auto hands = RandomHands(1024);
+  Measure(state, hands, ClassifyAndFoul);
+}
+void BM_RowsAndFoulBuilt(benchmark::State& state) {
+  static const auto hands = BuiltHands();
+  Measure(state, hands, ClassifyAndFoul);
+}
+void BM_OneRow(benchmark::State& state) {
+  static const auto hands = RandomHands(1024);
+  const MBTypeResolver resolver;
+  Measure(state, hands, [&](const CardList& hand) {
+    benchmark::DoNotOptimize(resolver.resolveType(std::span<const Card* const>(hand).first(5)));
+  });
+}
+void BM_InstantWinRandom(benchmark::State& state) {
+  static const auto hands = RandomHands(1024);
+  Measure(state, hands, InstantWin);
+}
+void BM_InstantWinBuilt(benchmark::State& state) {
+  static const auto hands = BuiltHands();
+  Measure(state, hands, InstantWin);
+}
+
+BENCHMARK(BM_OneRow);
+BENCHMARK(BM_RowsAndFoulRandom);
+BENCHMARK(BM_RowsAndFoulBuilt);
+BENCHMARK(BM_InstantWinRandom);
+BENCHMARK(BM_InstantWinBuilt);
+
+}  // namespace
+}  // namespace Orvane::MB::Utils

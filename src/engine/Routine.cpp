@@ -1,0 +1,291 @@
+#include "engine/Routine.h"
+
+#include "engine/Engine.h"
+#include "engine/EngineLog.h"
+
+namespace Orvane::Engine {
+
+// --- coroutine plumbing -------------------------------------------------------
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  auto& p = h.promise();
+  if (p.parent && !p.failed) {
+    p.scheduler->SetCurrent(p.slot, p.parent);
+    return p.parent;
+  }
+  return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  failed = true;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    LogError("a routine threw: {}", e.what());
+  } catch (...) {
+    LogError("a routine threw an unknown exception");
+  }
+  if (scheduler != nullptr) scheduler->Fail(slot);
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept {
+  auto& child = handle_.promise();
+  auto& parent = caller.promise();
+  child.scheduler = parent.scheduler;
+  child.slot = parent.slot;
+  child.parent = caller;
+  parent.scheduler->SetCurrent(parent.slot, handle_);
+  return handle_;
+}
+
+void Wait::NextFrame::await_suspend(Routine::Handle h) const noexcept {
+  h.promise().scheduler->WaitNextFrame(h.promise().slot, h);
+}
+void Wait::EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
+  h.promise().scheduler->WaitEndOfFrame(h.promise().slot, h);
+}
+void Wait::Seconds::await_suspend(Routine::Handle h) const noexcept {
+  h.promise().scheduler->WaitTime(h.promise().slot, h, seconds, kind);
+}
+
+// --- handles ------------------------------------------------------------------
+
+bool RoutineHandle::Stop() {
+  Engine* e = Engine::FromAnchor(engine_);
+  bool stopped = e != nullptr && e->Routines().Stop(slot_, generation_);
+  slot_ = 0;
+  return stopped;
+}
+
+bool RoutineHandle::IsRunning() const {
+  Engine* e = Engine::FromAnchor(engine_);
+  return e != nullptr && e->Routines().IsRunning(slot_, generation_);
+}
+
+RoutineHandle StartRoutine(const Object* owner, Routine routine) {
+  if (owner == nullptr) {
+    LogError("StartRoutine needs an owner (use Engine::Runner() for application work)");
+    return {};
+  }
+  Engine& e = owner->GetEngine();
+  return e.Routines().Start(owner->Id(), std::move(routine), e.Time());
+}
+
+void StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+
+void StopAllRoutines(const Object* owner) {
+  if (owner != nullptr) owner->GetEngine().Routines().StopAllOwnedBy(owner->Id());
+}
+
+// --- the scheduler ------------------------------------------------------------
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+RoutineHandle RoutineScheduler::Start(ObjectId owner, Routine routine, const FrameTime& time) {
+  time_ = &time;
+  Routine::Handle h = routine.Take();
+  if (!h) return {};
+  if (!Object::IsUsable(owner)) {
+    h.destroy();
+    return {};
+  }
+  std::uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  Entry& e = entries_[slot];
+  e.root = h;
+  e.current = h;
+  e.owner = owner;
+  e.wait = Detail::WaitKind::None;
+  e.active = true;
+  e.stopRequested = false;
+  h.promise().scheduler = this;
+  h.promise().slot = slot;
+  order_.push_back(slot);
+  RoutineHandle handle(engineAnchor_, slot, e.generation);
+  Resume(slot);  // the first step runs inside the start call
+  return handle;
+}
+
+void RoutineScheduler::Resume(std::uint32_t slot) {
+  Entry& e = entries_[slot];
+  e.wait = Detail::WaitKind::None;
+  e.executing = true;
+  std::coroutine_handle<> h = e.current;
+  h.resume();
+  Entry& after = entries_[slot];
+  after.executing = false;
+  if (after.stopRequested || after.root.done() || after.wait == Detail::WaitKind::None) Finish(slot);
+}
+
+void RoutineScheduler::Finish(std::uint32_t slot) {
+  Entry& e = entries_[slot];
+  if (!e.active) return;
+  e.active = false;
+  Routine::Handle root = e.root;
+  e.root = {};
+  e.current = {};
+  e.test = nullptr;
+  e.testContext = nullptr;
+  e.wait = Detail::WaitKind::None;
+  if (++e.generation == 0) e.generation = 1;
+  // NOTE: the slot is reused only after the routines step has dropped it
+  // from the run order, so a routine started meanwhile never runs twice.
+  retired_.push_back(slot);
+  // Destroying the root destroys the nested routines it awaits, too. Their
+  // destructors may stop other routines; the entry is already free.
+  if (root) root.destroy();
+}
+
+bool RoutineScheduler::Stop(std::uint32_t slot, std::uint32_t generation) {
+  if (slot >= entries_.size()) return false;
+  Entry& e = entries_[slot];
+  if (!e.active || e.generation != generation) return false;
+  if (e.executing) {
+    e.stopRequested = true;  // ends when it next suspends
+  } else {
+    Finish(slot);
+  }
+  return true;
+}
+
+bool RoutineScheduler::IsRunning(std::uint32_t slot, std::uint32_t generation) const {
+  if (slot >= entries_.size()) return false;
+  const Entry& e = entries_[slot];
+  return e.active && e.generation == generation && !e.stopRequested;
+}
+
+void RoutineScheduler::StopAllOwnedBy(ObjectId owner) {
+  for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+    Entry& e = entries_[slot];
+    if (!e.active || !(e.owner == owner)) continue;
+    if (e.executing) {
+      e.stopRequested = true;
+    } else {
+      Finish(slot);
+    }
+  }
+}
+
+void RoutineScheduler::StopAll() {
+  for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+    Entry& e = entries_[slot];
+    if (!e.active) continue;
+    if (e.executing) {
+      e.stopRequested = true;
+    } else {
+      Finish(slot);
+    }
+  }
+}
+
+void RoutineScheduler::Fail(std::uint32_t slot) {
+  if (slot < entries_.size()) entries_[slot].stopRequested = true;
+}
+
+void RoutineScheduler::SetCurrent(std::uint32_t slot, std::coroutine_handle<> current) {
+  entries_[slot].current = current;
+}
+
+void RoutineScheduler::WaitNextFrame(std::uint32_t slot, std::coroutine_handle<> current) {
+  Entry& e = entries_[slot];
+  e.current = current;
+  e.wait = Detail::WaitKind::NextFrame;
+  e.waitPass = pass_;
+}
+
+void RoutineScheduler::WaitEndOfFrame(std::uint32_t slot, std::coroutine_handle<> current) {
+  Entry& e = entries_[slot];
+  e.current = current;
+  e.wait = Detail::WaitKind::EndOfFrame;
+  endOfFrame_.push_back({slot, e.generation});
+}
+
+void RoutineScheduler::WaitTime(std::uint32_t slot, std::coroutine_handle<> current, double seconds, TimeKind kind) {
+  Entry& e = entries_[slot];
+  e.current = current;
+  e.wait = Detail::WaitKind::Time;
+  e.timeKind = kind;
+  e.until = (time_ != nullptr ? time_->Now(kind) : 0) + (seconds > 0 ? seconds : 0);
+  e.waitPass = pass_;
+}
+
+void RoutineScheduler::WaitPredicate(std::uint32_t slot, std::coroutine_handle<> current, bool (*test)(void*),
+                                     void* context) {
+  Entry& e = entries_[slot];
+  e.current = current;
+  e.wait = Detail::WaitKind::Predicate;
+  e.test = test;
+  e.testContext = context;
+  e.waitPass = pass_;
+}
+
+void RoutineScheduler::RunFrameStep(const FrameTime& time) {
+  time_ = &time;
+  std::uint64_t pass = pass_++;  // waits begun during this step carry the new pass
+  std::size_t count = order_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t slot = order_[i];
+    Entry& e = entries_[slot];
+    if (!e.active || e.executing) continue;
+    if (!Object::IsUsable(e.owner)) {
+      Finish(slot);
+      continue;
+    }
+    if (e.waitPass > pass) continue;
+    bool ready = false;
+    switch (e.wait) {
+      case Detail::WaitKind::NextFrame: ready = true; break;
+      case Detail::WaitKind::Time: ready = time.Now(e.timeKind) + kTimeEpsilon >= e.until; break;
+      case Detail::WaitKind::Predicate: {
+        try {
+          ready = e.test(e.testContext);
+        } catch (...) {
+          LogError("a routine's wait predicate threw; the routine stops");
+          Finish(slot);
+          continue;
+        }
+        break;
+      }
+      default: break;
+    }
+    if (ready) Resume(slot);
+  }
+  // Drop finished entries from the order, keeping it in start order.
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    std::uint32_t slot = order_[i];
+    if (entries_[slot].active) order_[out++] = slot;
+  }
+  order_.resize(out);
+  freeSlots_.insert(freeSlots_.end(), retired_.begin(), retired_.end());
+  retired_.clear();
+}
+
+void RoutineScheduler::RunEndOfFrameStep() {
+  endOfFrameRunning_.clear();
+  std::swap(endOfFrameRunning_, endOfFrame_);
+  for (auto [slot, generation] : endOfFrameRunning_) {
+    Entry& e = entries_[slot];
+    if (!e.active || e.generation != generation || e.wait != Detail::WaitKind::EndOfFrame || e.executing) continue;
+    if (!Object::IsUsable(e.owner)) {
+      Finish(slot);
+      continue;
+    }
+    Resume(slot);
+  }
+}
+
+std::size_t RoutineScheduler::RunningCount() const {
+  std::size_t n = 0;
+  for (auto& e : entries_)
+    if (e.active && !e.stopRequested) ++n;
+  return n;
+}
+
+}  // namespace Orvane::Engine

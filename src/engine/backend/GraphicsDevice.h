@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "engine/Sprite.h"
+
+namespace Orvane::Engine {
+
+// Makes textures: from raw RGBA pixels (generated art) and from encoded
+// image bytes (downloaded pictures).
+class IGraphicsDevice {
+ public:
+  virtual ~IGraphicsDevice() = default;
+  // `rgba` holds width * height * 4 bytes, rows bottom-up; may be null.
+  virtual std::shared_ptr<Texture> CreateTexture(int width, int height, const std::uint8_t* rgba) = 0;
+  // PNG or JPEG bytes; null (and a log line) when they cannot be decoded.
+  virtual std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes) = 0;
+};
+
+// Textures with a size and no pixels. DecodeImage reads the size from a PNG
+// or JPEG header and refuses anything else.
+class HeadlessGraphicsDevice final : public IGraphicsDevice {
+ public:
+  std::shared_ptr<Texture> CreateTexture(int width, int height, const std::uint8_t* rgba) override;
+  std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes) override;
+};
+
+}  // namespace Orvane::Engine
