@@ -13,13 +13,24 @@ find_package(fmt REQUIRED)
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(orvane_asio INTERFACE)
 target_include_directories(orvane_asio SYSTEM INTERFACE ${ASIO_INCLUDE_DIR})
-target_compile_definitions(orvane_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+# Asio picks aligned_alloc or operator new by whether a standard header came
+# before its own; fixing the choice keeps every translation unit agreeing
+# (otherwise memory allocated in one is freed with the wrong call in another).
+target_compile_definitions(orvane_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED ASIO_DISABLE_STD_ALIGNED_ALLOC)
 target_link_libraries(orvane_asio INTERFACE Threads::Threads)
 add_library(Orvane::asio ALIAS orvane_asio)
 
 # cpp-httplib is used by the test server only.
 find_package(httplib QUIET)
 if(NOT TARGET httplib::httplib)
+  # Debian ships the compiled form: a header of declarations and
+  # libcpp-httplib, whose build options (TLS, compression) the header must
+  # be compiled with. Its pkg-config file gives both.
+  pkg_check_modules(HTTPLIB IMPORTED_TARGET GLOBAL cpp-httplib)
+endif()
+if(TARGET PkgConfig::HTTPLIB)
+  add_library(httplib::httplib ALIAS PkgConfig::HTTPLIB)
+elseif(NOT TARGET httplib::httplib)
   find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
   add_library(orvane_httplib INTERFACE)
   target_include_directories(orvane_httplib SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR})

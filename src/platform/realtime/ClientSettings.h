@@ -1,0 +1,47 @@
+#pragma once
+
+// How a client connects, and its time-outs.
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/realtime/FrameCodec.h"
+#include "platform/realtime/Timers.h"
+
+namespace Orvane::Realtime {
+
+// TLS over the game connection. The server certificate is always verified
+// (chain and name); there is deliberately no switch to skip that.
+struct TlsOptions {
+  bool enabled = true;
+  // Trusted authorities as PEM text; with both empty, the system's store.
+  std::string caPem;
+  std::string caFile;
+  // Name the certificate must carry; empty: the host connected to.
+  std::string serverName;
+};
+
+struct ConnectConfig {
+  std::string host;
+  int port = 0;
+  std::string zone;
+  // On by default; the local test server is reached with tls.enabled false.
+  TlsOptions tls;
+};
+
+struct ClientOptions {
+  // Debug-level log events (connection steps, frames dropped ...).
+  bool debug = true;
+  // Null: real steady-clock timers on the client's network thread.
+  std::shared_ptr<ITimerSource> timers{};
+  // From the start of a connect until the handshake is answered.
+  Milliseconds connectTimeout{10'000};
+  // Between two resume attempts inside the reconnection window.
+  Milliseconds retryInterval{1'000};
+  std::size_t maxFrameBytes = kMaxFrameBytes;
+  std::string clientVersion = "orvane-realtime/1";
+};
+
+}  // namespace Orvane::Realtime

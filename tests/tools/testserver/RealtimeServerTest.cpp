@@ -1,0 +1,137 @@
+// The test server's own bookkeeping: sessions kept and forgotten, refused
+// and broken connections, start-up errors.
+
+#include "testserver/RealtimeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <asio/connect.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/read.hpp>
+#include <asio/write.hpp>
+
+#include "platform/realtime/RealtimeTestSupport.h"
+#include "transport/transport.pb.h"
+
+namespace Orvane::TestServer {
+namespace {
+
+using namespace std::chrono_literals;
+namespace EventType = Realtime::EventType;
+using Realtime::ManualTimerSource;
+using Realtime::Testing::LocalConfig;
+using Realtime::Testing::TestClient;
+
+class RealtimeServerTest : public ::testing::Test {
+ protected:
+  void Start(ServerSettings settings = {}) {
+    settings.timers = clock;
+    settings.log = [this](const std::string& line) {
+      std::lock_guard lock(logMutex);
+      log.push_back(line);
+    };
+    server = std::make_unique<RealtimeServer>(settings);
+    std::string error;
+    ASSERT_TRUE(server->Start(&error)) << error;
+  }
+
+  void Connect(TestClient& client) {
+    client->Connect(LocalConfig(server->Port()));
+    ASSERT_TRUE(client.WaitForEvent(EventType::Connection));
+  }
+
+  std::shared_ptr<ManualTimerSource> clock = std::make_shared<ManualTimerSource>();
+  std::mutex logMutex;
+  std::vector<std::string> log;
+  std::unique_ptr<RealtimeServer> server;
+};
+
+TEST_F(RealtimeServerTest, ALostSessionIsKeptForItsWindowThenForgotten) {
+  Start({.sessionKeep = 10s});
+  TestClient client(clock);
+  Connect(client);
+  server->CutAll();
+  ASSERT_TRUE(server->WaitFor([&] { return server->LiveConnections() == 0; }));
+  EXPECT_EQ(server->KnownSessions(), 1u);
+  EXPECT_TRUE(server->LiveSessions().empty());
+  clock->Advance(9999ms);
+  EXPECT_EQ(server->KnownSessions(), 1u);
+  clock->Advance(1ms);
+  EXPECT_TRUE(server->WaitFor([&] { return server->KnownSessions() == 0; }));
+}
+
+TEST_F(RealtimeServerTest, RefusedConnectionsAreNeverCounted) {
+  Start();
+  server->SetRefuseConnections(true);
+  TestClient client(clock);
+  client->Connect(LocalConfig(server->Port()));
+  ASSERT_TRUE(client.WaitForEvent(EventType::Connection));
+  EXPECT_FALSE(client.Last(EventType::Connection)->params.GetBool("success").ValueOr(true));
+  EXPECT_EQ(server->LiveConnections(), 0u);
+  EXPECT_EQ(server->KnownSessions(), 0u);
+}
+
+TEST_F(RealtimeServerTest, EveryKindOfRequestIsRecordedInOrder) {
+  Start();
+  TestClient client(clock);
+  Connect(client);
+  client->Send(Realtime::LoginRequest{"alice", "pw", "", KvObject().PutText("$", "1")});
+  client->Send(Realtime::ExtensionRequest{"sg", KvObject().PutByte("g", 1), 5});
+  client->Send(Realtime::LogoutRequest{});
+  ASSERT_TRUE(server->WaitFor([&] { return server->Requests().size() == 3; }));
+  auto requests = server->Requests();
+  EXPECT_EQ(requests[0].kind, RequestRecord::Kind::Login);
+  EXPECT_EQ(requests[0].password, "pw");
+  EXPECT_EQ(requests[1].kind, RequestRecord::Kind::Extension);
+  EXPECT_EQ(requests[1].roomId, 5);
+  EXPECT_EQ(requests[1].userName, "alice");
+  EXPECT_EQ(requests[2].kind, RequestRecord::Kind::Logout);
+  server->ClearRequests();
+  EXPECT_TRUE(server->Requests().empty());
+}
+
+TEST_F(RealtimeServerTest, APeerThatSpeaksBeforeItsHandshakeIsClosed) {
+  Start();
+  asio::io_context io;
+  asio::ip::tcp::socket socket(io);
+  socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server->Port())});
+  Transport::Frame frame;
+  frame.mutable_logout_request();
+  std::string bytes;
+  ASSERT_TRUE(Realtime::EncodeFrame(frame, bytes));
+  asio::write(socket, asio::buffer(bytes));
+  // The server closes: the read ends with an error instead of data.
+  char byte = 0;
+  std::error_code error;
+  asio::read(socket, asio::buffer(&byte, 1), error);
+  EXPECT_TRUE(error);
+  EXPECT_TRUE(server->WaitFor([&] { return server->LiveConnections() == 0; }));
+  EXPECT_TRUE(server->Requests().empty());
+  std::lock_guard lock(logMutex);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "a connection spoke before its handshake; closed");
+}
+
+TEST_F(RealtimeServerTest, StartReportsWhyItCannotListen) {
+  Start();
+  struct Case {
+    const char* name;
+    ServerSettings settings;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"port in use", {.port = server->Port()}, "cannot listen"},
+      {"not an address", {.host = "localhost"}, "bad listening address"},
+      {"broken certificate", {.tlsCertificatePem = "x", .tlsKeyPem = "y"}, "server certificate does not load"},
+  };
+  for (const Case& c : cases) {
+    RealtimeServer other(c.settings);
+    std::string error;
+    EXPECT_FALSE(other.Start(&error)) << c.name;
+    EXPECT_NE(error.find(c.why), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace Orvane::TestServer

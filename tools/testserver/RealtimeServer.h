@@ -1,0 +1,162 @@
+#pragma once
+
+// A game server that speaks the client's framed envelope, for tests and
+// local play. Listens on 127.0.0.1 (an ephemeral port unless told), serves
+// the zone "1w", and is scripted from the test:
+//
+//   RealtimeServer server({.timers = clock});
+//   server.Start();
+//   server.OnLogin("1", [](Session& s, const RequestRecord& login) {
+//     s.AcceptLogin(login.userName);
+//     s.Send("auth", KvObject().PutByteArray("m", bytes));
+//   });
+//   server.OnExtension("jr", [](Session& s, const RequestRecord& r) { ... });
+//   server.PushToAll("p4", params);              // any command, any values
+//   server.DropAll("kick");                      // Disconnect{reason}, then close
+//   server.CutAll();                             // abrupt close: the session waits for a resume
+//   server.WaitFor([&] { return server.Requests().size() == 2; });
+//
+// Sessions: a handshake opens one and answers its token. A connection that
+// ends without the client's goodbye (or is cut) leaves the session kept for
+// sessionKeep; a handshake with its token within that time resumes it, user
+// and all. The idle time-out drops a session that sent no request for that
+// long, with the reason "idle".
+//
+// Handlers run on the server's thread; every other member may be called
+// from any thread.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/realtime/FrameCodec.h"
+#include "platform/realtime/KvObject.h"
+#include "platform/realtime/Timers.h"
+
+namespace Orvane::TestServer {
+
+using Realtime::KvObject;
+using Realtime::Milliseconds;
+using SessionId = std::uint64_t;
+
+struct ServerSettings {
+  std::string host = "127.0.0.1";
+  int port = 0;  // 0: any free port (see Port())
+  std::string zone = "1w";
+  // 0: never.
+  Milliseconds idleTimeout{0};
+  // How long a session lost without a goodbye waits for its resume.
+  Milliseconds sessionKeep{10'000};
+  // 0: no pings.
+  Milliseconds pingInterval{0};
+  // Null: real steady-clock timers.
+  std::shared_ptr<Realtime::ITimerSource> timers{};
+  // Both set: connections speak TLS with this certificate.
+  std::string tlsCertificatePem{};
+  std::string tlsKeyPem{};
+  std::size_t maxFrameBytes = Realtime::kMaxFrameBytes;
+  // Where the server's own warnings go; null: standard error.
+  std::function<void(const std::string&)> log{};
+};
+
+// One request as the server received it.
+struct RequestRecord {
+  enum class Kind { Login, Logout, Extension };
+  Kind kind = Kind::Extension;
+  SessionId session = 0;
+  std::string cmd;  // extension requests
+  std::string userName;
+  std::string password;
+  std::string zone;
+  KvObject params;
+  std::optional<std::int32_t> roomId;
+};
+
+class RealtimeServer;
+
+// The session a handler acts on. Valid during the handler call only.
+class Session {
+ public:
+  virtual ~Session() = default;
+  virtual SessionId Id() const = 0;
+  virtual const std::string& UserName() const = 0;
+  virtual bool LoggedIn() const = 0;
+  // An extension response to this session.
+  virtual void Send(const std::string& cmd, const KvObject& params, std::optional<std::int32_t> roomId = {}) = 0;
+  virtual void AcceptLogin(const std::string& userName, const KvObject& data = {}, std::int32_t userId = 0) = 0;
+  virtual void RejectLogin(const std::string& message, std::int32_t code = 0) = 0;
+  virtual void Drop(const std::string& reason) = 0;
+  virtual void Cut() = 0;
+};
+
+using RequestHandler = std::function<void(Session& session, const RequestRecord& request)>;
+
+class RealtimeServer {
+ public:
+  explicit RealtimeServer(ServerSettings settings = {});
+  ~RealtimeServer();
+  RealtimeServer(const RealtimeServer&) = delete;
+  RealtimeServer& operator=(const RealtimeServer&) = delete;
+
+  // Binds and starts listening. False, with the reason, when it cannot.
+  bool Start(std::string* error = nullptr);
+  void Stop();
+  int Port() const;
+  const ServerSettings& Settings() const { return settings_; }
+
+  // Login handlers by login kind (the "$" text of the parameters); "" serves
+  // every kind without its own handler. With none at all a login is
+  // accepted under its user name. A login for another zone is refused.
+  void OnLogin(const std::string& kind, RequestHandler handler);
+  void OnExtension(const std::string& cmd, RequestHandler handler);
+
+  void Push(SessionId session, const std::string& cmd, const KvObject& params,
+            std::optional<std::int32_t> roomId = {});
+  void PushToAll(const std::string& cmd, const KvObject& params, std::optional<std::int32_t> roomId = {});
+  // The same response count times, encoded once (load tests).
+  void PushRepeated(SessionId session, const std::string& cmd, const KvObject& params, std::size_t count);
+  // Bytes straight onto the wire: garbage, broken headers, half frames.
+  void SendRaw(SessionId session, std::string bytes);
+  // The server's goodbye with a reason ("kick", "idle" ...); the session ends.
+  void Drop(SessionId session, const std::string& reason);
+  void DropAll(const std::string& reason);
+  // Closes the connection without a word, as a broken link would (bytes
+  // already queued are still written first); the session is kept for a
+  // resume.
+  void Cut(SessionId session);
+  void CutAll();
+  // Accepts and at once closes new connections while set.
+  void SetRefuseConnections(bool refuse);
+
+  std::vector<RequestRecord> Requests() const;
+  void ClearRequests();
+  std::size_t LiveConnections() const;
+  // Sessions with a live connection, oldest first.
+  std::vector<SessionId> LiveSessions() const;
+  // Every session the server still knows: live or waiting for a resume.
+  std::size_t KnownSessions() const;
+  std::size_t ResumedSessions() const;
+  // Answers to the server's pings.
+  std::size_t PongsReceived() const;
+
+  // Blocks until predicate holds, re-testing it after every change of the
+  // server's state (connections, sessions, requests), at most timeout.
+  bool WaitFor(const std::function<bool()>& predicate, Milliseconds timeout = Milliseconds{5000}) const;
+
+ private:
+  class Impl;
+  ServerSettings settings_;
+  std::shared_ptr<Impl> impl_;
+  std::thread thread_;
+};
+
+}  // namespace Orvane::TestServer

@@ -1,0 +1,101 @@
+// orvane-testserver: a local game server (the client's real-time envelope)
+// and web server (the start-up meta data) for local play.
+//
+//   orvane-testserver [--scenario FILE] [--port N] [--http-port N]
+//
+// Without --scenario it reads scenarios/local.json beside its sources.
+// Stops on SIGINT or SIGTERM.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "testserver/MetaHttpServer.h"
+#include "testserver/RealtimeServer.h"
+#include "testserver/Scenario.h"
+
+#ifndef ORVANE_TESTSERVER_SCENARIO
+#define ORVANE_TESTSERVER_SCENARIO "scenarios/local.json"
+#endif
+
+namespace {
+
+bool ReadPort(const char* text, int& port) {
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < 0 || value > 65535) return false;
+  port = static_cast<int>(value);
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: orvane-testserver [--scenario FILE] [--port N] [--http-port N]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace Orvane::TestServer;
+
+  std::string scenarioPath = ORVANE_TESTSERVER_SCENARIO;
+  int port = -1;
+  int httpPort = -1;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (i + 1 >= argc) return Usage();
+    if (arg == "--scenario") {
+      scenarioPath = argv[++i];
+    } else if (arg == "--port") {
+      if (!ReadPort(argv[++i], port)) return Usage();
+    } else if (arg == "--http-port") {
+      if (!ReadPort(argv[++i], httpPort)) return Usage();
+    } else {
+      return Usage();
+    }
+  }
+
+  Scenario scenario;
+  std::string error;
+  if (!LoadScenario(scenarioPath, scenario, error)) {
+    std::fprintf(stderr, "orvane-testserver: %s\n", error.c_str());
+    return 1;
+  }
+  if (port >= 0) scenario.realtimePort = port;
+  if (httpPort >= 0) scenario.httpPort = httpPort;
+
+  // Blocked before any thread starts, so that only sigwait below sees them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  ServerSettings settings;
+  settings.host = scenario.host;
+  settings.port = scenario.realtimePort;
+  settings.zone = scenario.zone;
+  settings.idleTimeout = std::chrono::seconds(scenario.idleTimeoutSeconds);
+  settings.sessionKeep = std::chrono::seconds(scenario.sessionKeepSeconds);
+  RealtimeServer realtime(settings);
+  if (!realtime.Start(&error)) {
+    std::fprintf(stderr, "orvane-testserver: %s\n", error.c_str());
+    return 1;
+  }
+  MetaHttpServer web(MetaFor(scenario, realtime.Port()));
+  if (!web.Start(scenario.host, scenario.httpPort, &error)) {
+    std::fprintf(stderr, "orvane-testserver: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("orvane-testserver: game server on %s:%d (zone %s), web server on http://%s:%d/zq/meta\n",
+              scenario.host.c_str(), realtime.Port(), scenario.zone.c_str(), scenario.host.c_str(), web.Port());
+  std::fflush(stdout);
+
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  std::printf("orvane-testserver: stopping\n");
+  web.Stop();
+  realtime.Stop();
+  return 0;
+}
