@@ -68,6 +68,8 @@ void SceneGeneric::StartListenerEvent() {
       [&self](const std::string& type, const ISocketResponse& response) { self.GenericProcessEvents(type, response); });
 }
 
+void SceneGeneric::StopListenerEvent() { GenericListener().Cancel(); }
+
 // ---- requests ------------------------------------------------------------------
 
 void SceneGeneric::GetGiftCode(const std::string& giftcode, DelegateAPICallback callback) {

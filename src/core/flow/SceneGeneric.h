@@ -24,6 +24,7 @@ class SceneGeneric final : public BaseSingleton<SceneGeneric> {
 
   // Adds the common handler to the socket's listeners (once).
   static void StartListenerEvent();
+  static void StopListenerEvent();
 
   void GetGiftCode(const std::string& giftcode, DelegateAPICallback callback);
   void GetMessageAdmin(DelegateAPICallback callback);

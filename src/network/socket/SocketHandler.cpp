@@ -16,6 +16,13 @@ void SocketHandler::Init(std::shared_ptr<ISocket> yourSocket) {
   }
 }
 
+void SocketHandler::Release() {
+  if (!socket_) return;
+  socket_->RemoveListener(onResponse_);
+  socket_->Disconnect();
+  socket_.reset();
+}
+
 void SocketHandler::InitSocket() {
   if (socket_) socket_->InitSocket();
 }

@@ -38,6 +38,8 @@ class SocketHandler final : public BaseSingleton<SocketHandler> {
   void OnResponse(const std::string& eventType, const ISocketResponse& response);
 
   const std::shared_ptr<ISocket>& GetSocket() const { return socket_; }
+  // Closes and lets go of the socket (the end of a run).
+  void Release();
 
  protected:
   void Init() override {}
