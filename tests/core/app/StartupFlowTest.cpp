@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/app/AppGlobal.h"
@@ -183,6 +184,28 @@ TEST_F(StartupFlowTest, AnIdleDropGoesBackToTheLoginFlowKeepingOnlyTheMetaData) 
   app.dialogs->Press("confirm", true);
   ASSERT_TRUE(app.RunUntil([&] { return app.Scene() == EScene::WorldGameScene; }));
   EXPECT_EQ(AppGlobal::Instance().mUserInfo->userName, "alice");
+}
+
+TEST_F(StartupFlowTest, TheSocketKeepsOneLiveConnectionAndADisconnectDeliversNothing) {
+  StartToLogin();
+  std::vector<std::string> types;
+  auto& socket = Core::Network::Socket::SocketHandler::Instance();
+  auto token = socket.AddListener([&](const std::string& type, const auto&) { types.push_back(type); });
+  // Two attempts queued before either ran: the second replaces the first
+  // client, which is closed rather than left connected and undrained.
+  socket.Connect();
+  socket.Connect();
+  ASSERT_TRUE(app.RunUntil([&] { return socket.IsConnected(); }));
+  app.Frames(5);
+  EXPECT_TRUE(app.server->WaitFor([&] { return app.server->LiveConnections() == 1; }));
+  EXPECT_EQ(std::count(types.begin(), types.end(), "handshake"), 0);
+  EXPECT_EQ(std::count(types.begin(), types.end(), "connection"), 1);
+
+  socket.Disconnect();
+  app.server->WaitFor([&] { return app.server->LiveConnections() == 0; });
+  app.Frames(10);
+  EXPECT_EQ(std::count(types.begin(), types.end(), "connectionLost"), 0);
+  socket.RemoveListener(token);
 }
 
 TEST(StartupRestartTest, TheSavedLoginIsSealedAtRestAndLogsInAutomaticallyNextRun) {
