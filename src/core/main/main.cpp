@@ -15,6 +15,7 @@
 #include "core/app/AppScenes.h"
 #include "core/app/AppServices.h"
 #include "core/app/AppSetting.h"
+#include "core/app/CoreUiBridge.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/Preferences.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   Core::AppSetting::assetsPath = assets;
   Core::AppConfig::Load(assets / "AppConfig.json");
   InstallDesktopServices();
+  Core::InstallCoreUi(engine);
   Core::AppScenes::RegisterAll(engine);
 
   Engine::Sdl::SdlWindow window(engine, text);
