@@ -307,7 +307,13 @@ CurlTransport::~CurlTransport() {
     core_->stopping = true;
   }
   core_->Wake();
-  thread_.join();
+  if (thread_.get_id() == std::this_thread::get_id()) {
+    // The last owner let go inside a completion: the thread ends by itself
+    // once that completion returns, and keeps the shared part alive.
+    thread_.detach();
+  } else {
+    thread_.join();
+  }
 }
 
 std::shared_ptr<ITransfer> CurlTransport::Start(TransferRequest request, Completion done) {

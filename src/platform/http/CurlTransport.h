@@ -34,7 +34,8 @@ class CurlTransport final : public IHttpTransport {
  public:
   explicit CurlTransport(CurlTransportOptions options = {});
   // Aborts what is still running; each of those completions reports Aborted
-  // before the destructor returns.
+  // before the destructor returns (when the last owner lets go inside a
+  // completion, soon after).
   ~CurlTransport() override;
   CurlTransport(const CurlTransport&) = delete;
   CurlTransport& operator=(const CurlTransport&) = delete;

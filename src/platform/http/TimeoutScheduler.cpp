@@ -52,48 +52,69 @@ bool Later(const Item& a, const Item& b) {
 
 }  // namespace
 
-SteadyTimeoutScheduler::SteadyTimeoutScheduler() : thread_([this] { Run(); }) {}
+struct SteadyTimeoutScheduler::Queue {
+  struct Item {
+    std::chrono::steady_clock::time_point due;
+    std::uint64_t order;
+    std::shared_ptr<Detail::TimeoutEntry> entry;
+  };
+
+  void Run() {
+    std::unique_lock lock(mutex);
+    while (!stopping) {
+      if (items.empty()) {
+        changed.wait(lock);
+        continue;
+      }
+      const auto due = items.front().due;
+      if (std::chrono::steady_clock::now() < due) {
+        changed.wait_until(lock, due);
+        continue;
+      }
+      std::pop_heap(items.begin(), items.end(), Later<Item>);
+      std::shared_ptr<Detail::TimeoutEntry> entry = std::move(items.back().entry);
+      items.pop_back();
+      lock.unlock();
+      entry->Fire();
+      entry.reset();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<Item> items;  // a heap: the earliest due first
+  std::uint64_t nextOrder = 0;
+  bool stopping = false;
+};
+
+SteadyTimeoutScheduler::SteadyTimeoutScheduler()
+    : queue_(std::make_shared<Queue>()), thread_([queue = queue_] { queue->Run(); }) {}
 
 SteadyTimeoutScheduler::~SteadyTimeoutScheduler() {
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    std::lock_guard lock(queue_->mutex);
+    queue_->stopping = true;
   }
-  changed_.notify_all();
-  thread_.join();
+  queue_->changed.notify_all();
+  if (thread_.get_id() == std::this_thread::get_id()) {
+    // The last owner let go inside an action: the thread ends by itself
+    // once the action returns.
+    thread_.detach();
+  } else {
+    thread_.join();
+  }
 }
 
 TimeoutHandle SteadyTimeoutScheduler::After(std::chrono::milliseconds delay, std::function<void()> action) {
   auto entry = std::make_shared<Detail::TimeoutEntry>(std::move(action));
   {
-    std::lock_guard lock(mutex_);
-    items_.push_back(Item{std::chrono::steady_clock::now() + delay, nextOrder_++, entry});
-    std::push_heap(items_.begin(), items_.end(), Later<Item>);
+    std::lock_guard lock(queue_->mutex);
+    queue_->items.push_back(Queue::Item{std::chrono::steady_clock::now() + delay, queue_->nextOrder++, entry});
+    std::push_heap(queue_->items.begin(), queue_->items.end(), Later<Queue::Item>);
   }
-  changed_.notify_all();
+  queue_->changed.notify_all();
   return TimeoutHandle(entry);
-}
-
-void SteadyTimeoutScheduler::Run() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    if (items_.empty()) {
-      changed_.wait(lock);
-      continue;
-    }
-    const auto due = items_.front().due;
-    if (std::chrono::steady_clock::now() < due) {
-      changed_.wait_until(lock, due);
-      continue;
-    }
-    std::pop_heap(items_.begin(), items_.end(), Later<Item>);
-    std::shared_ptr<Detail::TimeoutEntry> entry = std::move(items_.back().entry);
-    items_.pop_back();
-    lock.unlock();
-    entry->Fire();
-    entry.reset();
-    lock.lock();
-  }
 }
 
 // ---- manual clock ------------------------------------------------------------

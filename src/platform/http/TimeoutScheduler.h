@@ -79,18 +79,9 @@ class SteadyTimeoutScheduler final : public ITimeoutScheduler {
   TimeoutHandle After(std::chrono::milliseconds delay, std::function<void()> action) override;
 
  private:
-  struct Item {
-    std::chrono::steady_clock::time_point due;
-    std::uint64_t order;
-    std::shared_ptr<Detail::TimeoutEntry> entry;
-  };
-  void Run();
+  struct Queue;  // shared with the thread, which may outlive the scheduler
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<Item> items_;  // a heap: the earliest due first
-  std::uint64_t nextOrder_ = 0;
-  bool stopping_ = false;
+  std::shared_ptr<Queue> queue_;
   std::thread thread_;
 };
 

@@ -202,6 +202,18 @@ TEST_F(CurlTransportTest, ProgressGrowsToTheAnnouncedTotal) {
   EXPECT_EQ(reports.back(), (std::pair<std::uint64_t, std::uint64_t>{300'000, 300'000}));
 }
 
+TEST(CurlTransportLifetimeTest, TheLastOwnerMayLetGoInsideACompletion) {
+  LocalWebServer server;
+  auto transport = std::make_shared<CurlTransport>();
+  std::promise<void> done;
+  transport->Start(Get(server.Url("/a")), [keep = transport, &done](TransferResult) mutable {
+    keep.reset();  // the transport ends on its own thread
+    done.set_value();
+  });
+  transport.reset();
+  EXPECT_EQ(done.get_future().wait_for(kPatience), std::future_status::ready);
+}
+
 // The server's certificate and host name are always checked.
 TEST(CurlTransportTlsTest, OnlyATrustedCertificateForTheHostIsAccepted) {
   const auto forHost = Realtime::Testing::MakeSelfSignedCertificate({"localhost"}, {"127.0.0.1"});

@@ -74,5 +74,16 @@ TEST(SteadyTimeoutSchedulerTest, FiresOnItsThreadAndACancelledOneNever) {
   EXPECT_NE(done.get(), std::this_thread::get_id());
 }
 
+TEST(SteadyTimeoutSchedulerTest, TheLastOwnerMayLetGoInsideAnAction) {
+  auto scheduler = std::make_shared<SteadyTimeoutScheduler>();
+  std::promise<void> done;
+  scheduler->After(0ms, [keep = scheduler, &done]() mutable {
+    keep.reset();  // the scheduler ends on its own thread
+    done.set_value();
+  });
+  scheduler.reset();
+  EXPECT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+}
+
 }  // namespace
 }  // namespace Orvane::Platform::Http
