@@ -252,8 +252,12 @@ void AppDLCache::GetImage(const Engine::Object* owner, const std::string& path, 
                        return;
                      }
                      Engine::Engine* target = engine != nullptr ? engine : Engine::Engine::Current();
-                     std::shared_ptr<Engine::Texture> texture =
-                         target != nullptr ? target->Graphics().DecodeImage(bytes) : nullptr;
+                     if (target == nullptr) {
+                       Logger::LogError("Get Images from path '{0}' error: {1}", {path, "no engine to show it"});
+                       if (callback) callback(nullptr);
+                       return;
+                     }
+                     std::shared_ptr<Engine::Texture> texture = target->Graphics().DecodeImage(bytes);
                      const int maxSide = state->settings.maxPictureSide;
                      if (texture && (texture->Width() > maxSide || texture->Height() > maxSide)) texture = nullptr;
                      if (!texture) {

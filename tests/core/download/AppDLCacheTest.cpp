@@ -173,10 +173,10 @@ TEST_F(AppDLCacheTest, AFileRemovedOutsideTheClientIsDownloadedAgain) {
   const std::string url = server.Url("/a.png");
   Fetch(url);
   fs::remove(downloads->FileFor(Utils::StringUtil::GetMd5Hash(url)));
-  EXPECT_FALSE(AnsweredAtOnce(url));
-  ASSERT_TRUE(main.RunUntil([&] { return server->CountRequests("/a.png") == 2 && transport->ActiveCount() == 0; }));
-  main.RunPending();
-  EXPECT_TRUE(AnsweredAtOnce(url));
+  EXPECT_TRUE(Fetch(url).ok);
+  EXPECT_EQ(server->CountRequests("/a.png"), 2u);
+  EXPECT_TRUE(AnsweredAtOnce(url));  // the file is back
+  EXPECT_EQ(server->CountRequests("/a.png"), 2u);
 }
 
 TEST_F(AppDLCacheTest, OnTheWebPlayerNothingIsFiled) {
