@@ -16,6 +16,7 @@
 #include "core/app/AppServices.h"
 #include "core/app/AppSetting.h"
 #include "core/app/CoreUiBridge.h"
+#include "core/app/WebBridge.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/Preferences.h"
@@ -52,12 +53,6 @@ void InstallDesktopServices() {
   platform.deviceModel = [] { return std::string("Linux desktop"); };
   Core::AppServices::SetPlatform(platform);
 
-  // Until the web layer serves the meta request, the start-up goes on
-  // without meta data, with the configured game server.
-  Core::AppServices::SetMetaRequest([](Core::AppServices::MetaCallback callback) {
-    Logger::LogWarning("No web client yet: starting without meta data");
-    if (callback) callback(true, "");
-  });
 }
 
 }  // namespace
@@ -86,6 +81,7 @@ int main(int argc, char** argv) {
   Core::AppConfig::Load(assets / "AppConfig.json");
   InstallDesktopServices();
   Core::InstallCoreUi(engine);
+  Core::InstallWeb();
   Core::AppScenes::RegisterAll(engine);
 
   Engine::Sdl::SdlWindow window(engine, text);
