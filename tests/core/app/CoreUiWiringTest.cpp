@@ -6,6 +6,8 @@
 #include "core/app/CoreUiBridge.h"
 #include "core/app/OrvaneApp.h"
 #include "core/dialogs/DialogService.h"
+#include "core/dialogs/LoadingView.h"
+#include "network/api/Facades.h"
 #include "core/dialogs/StandardDialogs.h"
 #include "support/CoreTestSupport.h"
 
@@ -30,6 +32,28 @@ TEST(CoreUiWiringTest, TheMaintenanceNoticeTakesItsViewBackFromAnotherAdminMessa
   app.Frames(2);
   EXPECT_FALSE(other->IsShowing());  // and the maintenance notice took it back
   EXPECT_TRUE(Core::OrvaneApp::Instance().isMainTer);
+}
+
+TEST(CoreUiWiringTest, ALoadingWaitThatTimesOutSendsTheLogoutRequest) {
+  AppHarness app;
+  Core::InstallCoreUi(app.engine);
+  app.Start();
+  ASSERT_TRUE(app.RunUntil([&] {
+    return !app.engineScenesLoaded.empty() && app.engineScenesLoaded.back() == "LoginScene";
+  }));
+  API::Client::APILogin::Login("alice", "alice123", {});
+  ASSERT_TRUE(app.RunUntil([&] { return app.Scene() == EScene::WorldGameScene; }));
+  ASSERT_TRUE(app.RunUntil([&] {
+    return !app.engineScenesLoaded.empty() && app.engineScenesLoaded.back() == "WorldGameScene";
+  }));
+
+  Service::LoadingView* loading = Service::LoadingView::Instance();
+  ASSERT_NE(loading, nullptr);
+  loading->Show(true);
+  app.Frames(14 * 50);  // 14 s: still waiting
+  EXPECT_EQ(app.RequestsOf("logout"), 0u);
+  app.Frames(2 * 50);
+  ASSERT_TRUE(app.RunUntil([&] { return app.RequestsOf("logout") == 1; }));
 }
 
 }  // namespace
