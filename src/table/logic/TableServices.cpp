@@ -1,0 +1,74 @@
+#include "table/logic/TableServices.h"
+
+#include "engine/Engine.h"
+#include "foundation/logging/Logger.h"
+#include "foundation/storage/EnginePreferences.h"
+
+namespace Orvane::Table {
+
+namespace {
+ITableServices*& Installed() {
+  static ITableServices* installed = nullptr;
+  return installed;
+}
+}  // namespace
+
+std::optional<std::vector<std::shared_ptr<Core::Model::DataChat>>> ITableServices::ChatHistory() const {
+  return chatHistory_;
+}
+
+void ITableServices::AddDataChat(std::shared_ptr<Core::Model::DataChat> line) {
+  if (!chatHistory_) chatHistory_.emplace();
+  chatHistory_->push_back(std::move(line));
+}
+
+void ITableServices::ClearChatHistory() { chatHistory_.reset(); }
+
+Engine::Object* ITableServices::RoutineHost() const {
+  Engine::Engine* engine = Engine::Engine::Current();
+  return engine != nullptr ? &engine->Runner() : nullptr;
+}
+
+void ITableServices::SetChatMessage(std::shared_ptr<Core::Model::DataChat> line) {
+  if (!onChatMessage_.Empty()) onChatMessage_.Invoke(line);
+}
+
+Engine::ListenerToken ITableServices::AddChatMessageListener(
+    const Engine::Object* owner, std::function<void(const std::shared_ptr<Core::Model::DataChat>&)> listener) {
+  return onChatMessage_.Add(owner, std::move(listener));
+}
+
+Engine::Node* ITableServices::GetObjectFromPool(const std::string& poolName) {
+  Engine::Engine* engine = Engine::Engine::Current();
+  if (engine == nullptr) return nullptr;
+  const std::string path = TableServices::PoolTemplate(poolName);
+  if (path.empty()) {
+    Logger::LogError("No pool named {0}", {poolName});
+    return nullptr;
+  }
+  return engine->Templates().Instantiate(path);
+}
+
+void ITableServices::ReturnToPool(Engine::Node* node, const std::string& /*poolName*/) {
+  if (node != nullptr) node->Destroy();
+}
+
+Utils::Storage::IStorage& ITableServices::Preferences() const { return EnginePreferences::Instance(); }
+
+ITableServices& TableServices::Current() {
+  static ITableServices defaults;
+  ITableServices* installed = Installed();
+  return installed != nullptr ? *installed : defaults;
+}
+
+void TableServices::Install(ITableServices* services) { Installed() = services; }
+
+std::string TableServices::PoolTemplate(const std::string& poolName) {
+  if (poolName == "Card") return "Prefabs/GamePlay/Card";
+  if (poolName == "Player") return "Prefabs/GamePlay/Player";
+  if (poolName == "M_Money") return "Prefabs/GamePlay/M_Money";
+  if (poolName == "Mark") return "Prefabs/GamePlay/mark";
+  return "";
+}
+
+}  // namespace Orvane::Table
