@@ -165,6 +165,10 @@ void Input::HandleDown(const Queued& e) {
   st.lastPosition = e.position;
   Node* hit = Raycast(e.position);
   st.data.hit = hit;
+  {
+    const PointerEventData pressed = st.data;  // a listener must not see the state vector move
+    SafeCall("onPointerPressed", [&] { onPointerPressed.Invoke(pressed); });
+  }
 
   // Selection: the nearest keyboard handler up the parents, else none.
   Node* selectable = nullptr;

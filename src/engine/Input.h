@@ -128,6 +128,9 @@ class Input {
 
   // Every key event, after the selected node had it.
   Event<const KeyEvent&> onKey;
+  // Every press, wherever it lands and whoever takes it, before it is routed
+  // (gestures that watch the whole screen).
+  Event<const PointerEventData&> onPointerPressed;
   bool IsPointerDown(int pointerId = 0) const;
 
   // Called by the engine.
