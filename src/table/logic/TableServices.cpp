@@ -1,7 +1,6 @@
 #include "table/logic/TableServices.h"
 
 #include "engine/Engine.h"
-#include "foundation/logging/Logger.h"
 #include "foundation/storage/EnginePreferences.h"
 
 namespace Orvane::Table {
@@ -38,21 +37,6 @@ Engine::ListenerToken ITableServices::AddChatMessageListener(
   return onChatMessage_.Add(owner, std::move(listener));
 }
 
-Engine::Node* ITableServices::GetObjectFromPool(const std::string& poolName) {
-  Engine::Engine* engine = Engine::Engine::Current();
-  if (engine == nullptr) return nullptr;
-  const std::string path = TableServices::PoolTemplate(poolName);
-  if (path.empty()) {
-    Logger::LogError("No pool named {0}", {poolName});
-    return nullptr;
-  }
-  return engine->Templates().Instantiate(path);
-}
-
-void ITableServices::ReturnToPool(Engine::Node* node, const std::string& /*poolName*/) {
-  if (node != nullptr) node->Destroy();
-}
-
 Utils::Storage::IStorage& ITableServices::Preferences() const { return EnginePreferences::Instance(); }
 
 ITableServices& TableServices::Current() {
@@ -62,13 +46,5 @@ ITableServices& TableServices::Current() {
 }
 
 void TableServices::Install(ITableServices* services) { Installed() = services; }
-
-std::string TableServices::PoolTemplate(const std::string& poolName) {
-  if (poolName == "Card") return "Prefabs/GamePlay/Card";
-  if (poolName == "Player") return "Prefabs/GamePlay/Player";
-  if (poolName == "M_Money") return "Prefabs/GamePlay/M_Money";
-  if (poolName == "Mark") return "Prefabs/GamePlay/mark";
-  return "";
-}
 
 }  // namespace Orvane::Table

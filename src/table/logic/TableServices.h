@@ -29,21 +29,8 @@ class IGameplay;
 
 namespace Orvane::Table {
 
-// Sound numbers the table plays (the sound player's types).
-namespace TableSound {
-inline constexpr int DealComminity = 6;
-inline constexpr int Countdown = 14;
-inline constexpr int throwcard = 20;
-inline constexpr int endGame = 21;
-inline constexpr int pickCard = 22;
-inline constexpr int takeCard = 23;
-inline constexpr int sendCard = 24;
-inline constexpr int revealCard = 25;
-inline constexpr int sortCard = 26;
-}  // namespace TableSound
-
-// Everything the shared table uses of the application core, the network
-// layer and the screens, in one place. The application installs its own
+// What the shared table uses of the global state, the network layer and
+// the screens, in one place. The application installs its own
 // implementation (TableServices::Install); until then the defaults below
 // serve: they keep the table usable headless and do nothing visible.
 //
@@ -90,15 +77,7 @@ class ITableServices {
   virtual Engine::ListenerToken AddChatMessageListener(
       const Engine::Object* owner, std::function<void(const std::shared_ptr<Core::Model::DataChat>&)> listener);
 
-  // --- dialogs, widgets and sound of the application core ---------------------
-  // A message dialog (shown at once, closing itself).
-  virtual void ShowMessage(const std::string& /*title*/, const std::string& /*content*/) {}
-  // A yes/no confirmation; the answer, or none when it was closed otherwise.
-  virtual void ShowConfirm(const std::string& /*title*/, const std::string& /*content*/,
-                           std::function<void(std::optional<bool>)> /*answer*/) {}
-  virtual void ShowWaiting() {}
-  virtual void CloseWaiting() {}
-  virtual void ShowLoading(bool /*show*/) {}
+  // --- the application core ----------------------------------------------------
   // The maintenance and update poll outside the splash scene.
   virtual void CheckVersionAndMainT() {}
   // Fetches a picture through the download cache; null for an empty address
@@ -106,18 +85,6 @@ class ITableServices {
   virtual void GetImage(const std::string& /*url*/, std::function<void(Texture)> callback) {
     if (callback) callback(nullptr);
   }
-  virtual void PlaySound(int /*soundType*/, int /*loopTime*/) {}
-  // The dialogs' pop-up sound.
-  virtual void PlayPopupSound() {}
-  virtual void QuitApplication() {}
-
-  // --- object pools ("Card", "Player", "M_Money", "Mark") ----------------------
-  // An object of the named pool, active, under the pool's holder; null (with a
-  // log line) for a pool that cannot be made. The default makes a fresh
-  // object from the pool's template each time.
-  virtual Engine::Node* GetObjectFromPool(const std::string& poolName);
-  // Hands an object back to its pool. The default destroys it.
-  virtual void ReturnToPool(Engine::Node* node, const std::string& poolName);
 
   // --- engine preferences ("PauseGame", "UserQuit") ----------------------------
   virtual Utils::Storage::IStorage& Preferences() const;
@@ -156,9 +123,6 @@ class TableServices {
   static ITableServices& Current();
   // Null restores the defaults. The caller keeps the object alive.
   static void Install(ITableServices* services);
-
-  // The template each pool's objects are made from.
-  static std::string PoolTemplate(const std::string& poolName);
 
   TableServices() = delete;
 };
