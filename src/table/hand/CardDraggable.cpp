@@ -18,10 +18,8 @@ constexpr Engine::Color kGrey = Engine::Color::FromBytes(190, 190, 190, 255);
 void CardDraggable::Awake() {
   if (!target) target = &GetNode();
   if (!cardSelectComponent) cardSelectComponent = GetComponent<CardSelect>();
-}
-
-void CardDraggable::Start() {
-  cardSelectComponent = GetComponent<CardSelect>();
+  // Subscribed at once: a card dealt and tapped within one frame (input
+  // comes before the first update) still takes the tap.
   Engine::Node* rect = target ? target.Get() : &GetNode();
   trigger_ = rect->GetOrAddComponent<Engine::PointerEvents>();
   trigger_->onBeginDrag.Add(this, [this](Engine::PointerEventData& e) { OnBeginDrag(e); });
@@ -30,6 +28,15 @@ void CardDraggable::Start() {
   trigger_->onClick.Add(this, [this](Engine::PointerEventData&) {
     if (!isDrag) Toggle();
   });
+}
+
+void CardDraggable::Start() {
+  if (!cardSelectComponent) cardSelectComponent = GetComponent<CardSelect>();
+}
+
+CardSelect* CardDraggable::Select() {
+  if (!cardSelectComponent) cardSelectComponent = GetComponent<CardSelect>();
+  return cardSelectComponent.Get();
 }
 
 Engine::Image* CardDraggable::Graphic() {
@@ -52,7 +59,7 @@ Engine::Canvas* CardDraggable::canvas() {
 }
 
 void CardDraggable::Toggle() {
-  CardSelect* select = cardSelectComponent.Get();
+  CardSelect* select = Select();
   if (select == nullptr) return;
   if (select->isTake) {
     TakeCard();
@@ -66,29 +73,29 @@ void CardDraggable::Toggle() {
 }
 
 void CardDraggable::TakeCard() {
-  if (cardSelectComponent) cardSelectComponent->TakeCard();
+  if (CardSelect* select = Select()) select->TakeCard();
 }
 void CardDraggable::UnToggle() {
-  if (cardSelectComponent) cardSelectComponent->UnToggle();
+  if (CardSelect* select = Select()) select->UnToggle();
 }
 void CardDraggable::ActiveToggle() {
-  if (cardSelectComponent) cardSelectComponent->ActiveToggle();
+  if (CardSelect* select = Select()) select->ActiveToggle();
 }
 
 void CardDraggable::UnToggle02() {
   isToggle = false;
   OnEndDrag();
-  if (cardSelectComponent) cardSelectComponent->UnToggle02();
+  if (CardSelect* select = Select()) select->UnToggle02();
 }
 
 void CardDraggable::ResetAction() {
   isToggle = false;
   OnEndDrag();
-  if (cardSelectComponent) cardSelectComponent->ResetAction();
+  if (CardSelect* select = Select()) select->ResetAction();
 }
 
 void CardDraggable::OnBeginDrag(Engine::PointerEventData& /*eventData*/) {
-  CardSelect* select = cardSelectComponent.Get();
+  CardSelect* select = Select();
   if (select == nullptr || !select->ClearAction() || select->Hand() == nullptr) return;
   if (placeholder) return;  // one drag at a time
   Engine::Node& card = GetNode();
@@ -113,7 +120,7 @@ void CardDraggable::OnDrag(Engine::PointerEventData& eventData) {
   if (!isDrag) return;
   Engine::Node& card = GetNode();
   card.SetPosition({eventData.position.x, eventData.position.y, card.Position().z});
-  CardSelect* select = cardSelectComponent.Get();
+  CardSelect* select = Select();
   if (select != nullptr && select->Hand() != nullptr) select->Hand()->CheckCardOnHand(&card, placeholder.Get());
 }
 
@@ -121,7 +128,7 @@ void CardDraggable::OnEndDrag() {
   isDrag = false;
   Engine::Node* slot = placeholder.Get();
   if (slot == nullptr) return;
-  CardSelect* select = cardSelectComponent.Get();
+  CardSelect* select = Select();
   if (select != nullptr && select->Hand() != nullptr) select->Hand()->DragNotification(nullptr);
   Engine::Node& card = GetNode();
   card.SetLocalPosition(slot->LocalPosition());

@@ -55,6 +55,7 @@ class CardDraggable : public Engine::Component {
   void OnDisable() override;
 
  private:
+  CardSelect* Select();
   Engine::Image* Graphic();
 
   Engine::Ref<Engine::PointerEvents> trigger_;

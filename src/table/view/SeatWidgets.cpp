@@ -73,7 +73,7 @@ void EmoticonSticker::killMeAfter(float second) {
 
 void MBonus::Awake() {
   if (!M_Group) M_Group = GetNode().FindDeep(kGroup);
-  if (!number && M_Group) number = M_Group->Find("number");
+  if (!number) number = GetNode().FindDeep("number");
   if (atlas == nullptr) atlas = GetEngine().Atlases().Get("digits");
 }
 
