@@ -19,7 +19,7 @@ constexpr const char* kTableTemplate = "Prefabs/GamePlay/CanvasGameplay";
 PositionScriptableObject SharedAnchors() {
   auto entry = [](const char* name, float x, float y) { return BasePosition{name, x, y, 1, 1}; };
   return PositionScriptableObject{{
-      entry("Top player", 0, 0.66f),
+      entry("Top player", 0, 0.6f),
       entry("Right player", 0.84f, 0.08f),
       entry("Left player", -0.84f, 0.08f),
       entry("Bot player", 0, -0.62f),

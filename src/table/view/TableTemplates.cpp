@@ -136,7 +136,7 @@ void BuildMark(Node& root) {
 
 void BuildPlayerChat(Node& root) {
   root.SetSize({200, 64});
-  Image* bubble = AddImage(root, "Bubble", TableAtlas::Ui, "panel", {0, 96}, {200, 64});
+  Image* bubble = AddImage(root, "Bubble", TableAtlas::Ui, "panel", {0, 92}, {200, 64});
   bubble->SetType(Engine::ImageType::Sliced);
   bubble->SetRaycastTarget(false);
   Text* text = AddText(bubble->GetNode(), "Content", {0, 0}, {184, 56}, 18, Color::FromBytes(60, 40, 20));
