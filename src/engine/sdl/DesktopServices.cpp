@@ -7,7 +7,7 @@
 #include <cctype>
 #include <mutex>
 
-#include "foundation/logging/Logger.h"
+#include "engine/EngineLog.h"
 
 extern char** environ;
 
@@ -15,7 +15,7 @@ namespace Orvane::Engine::Sdl {
 
 bool Clipboard::SetText(const std::string& text) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-    Logger::LogWarning("Clipboard unavailable: no video subsystem");
+    LogWarning("Clipboard unavailable: no video subsystem");
     return false;
   }
   return SDL_SetClipboardText(text.c_str()) == 0;
@@ -97,11 +97,11 @@ bool UrlOpener::IsOpenable(std::string_view url) {
 
 bool UrlOpener::Open(std::string_view url) {
   if (!IsOpenable(url)) {
-    Logger::LogWarning("Address not opened: only http and https addresses are opened");
+    LogWarning("Address not opened: only http and https addresses are opened");
     return false;
   }
   if (!spawner({"xdg-open", std::string(url)})) {
-    Logger::LogWarning("Address not opened: the desktop's handler could not be started");
+    LogWarning("Address not opened: the desktop's handler could not be started");
     return false;
   }
   return true;

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "foundation/logging/Logger.h"
+#include "engine/EngineLog.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -57,7 +57,7 @@ FontFiles FontLocator::FindDejaVuSans() {
     files.bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   }
   if (!Readable(files.regular)) {
-    Logger::LogError("The interface font DejaVu Sans is not installed (package fonts-dejavu-core)");
+    LogError("The interface font DejaVu Sans is not installed (package fonts-dejavu-core)");
     return FontFiles{};
   }
   if (!Readable(files.bold)) {

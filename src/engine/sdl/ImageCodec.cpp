@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/sdl/SdlHandles.h"
-#include "foundation/logging/Logger.h"
+#include "engine/EngineLog.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -125,16 +125,16 @@ ImageProbe ImageCodec::Probe(std::span<const std::uint8_t> bytes) {
 
 std::optional<Pixmap> ImageCodec::Decode(std::span<const std::uint8_t> bytes) {
   if (bytes.size() > MaxEncodedBytes) {
-    Logger::LogWarning("Picture dropped: {0} bytes is more than the limit", {bytes.size()});
+    LogWarning("Picture dropped: {0} bytes is more than the limit", bytes.size());
     return std::nullopt;
   }
   const ImageProbe probe = Probe(bytes);
   if (probe.format == ImageFormat::Unknown) {
-    Logger::LogWarning("Picture dropped: neither a PNG nor a JPEG ({0} bytes)", {bytes.size()});
+    LogWarning("Picture dropped: neither a PNG nor a JPEG ({0} bytes)", bytes.size());
     return std::nullopt;
   }
   if (probe.width > MaxSide || probe.height > MaxSide) {
-    Logger::LogWarning("Picture dropped: {0}x{1} is larger than allowed", {probe.width, probe.height});
+    LogWarning("Picture dropped: {0}x{1} is larger than allowed", probe.width, probe.height);
     return std::nullopt;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -144,16 +144,16 @@ std::optional<Pixmap> ImageCodec::Decode(std::span<const std::uint8_t> bytes) {
   SurfacePtr surface(probe.format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
   SDL_RWclose(rw);
   if (!surface) {
-    Logger::LogWarning("Picture dropped: it could not be decoded ({0})", {IMG_GetError()});
+    LogWarning("Picture dropped: it could not be decoded ({0})", IMG_GetError());
     return std::nullopt;
   }
   if (surface->w != probe.width || surface->h != probe.height) {
-    Logger::LogWarning("Picture dropped: its header and its data disagree on the size");
+    LogWarning("Picture dropped: its header and its data disagree on the size");
     return std::nullopt;
   }
   Pixmap pixmap = ToPixmap(surface.get());
   if (pixmap.Empty()) {
-    Logger::LogWarning("Picture dropped: it could not be converted");
+    LogWarning("Picture dropped: it could not be converted");
     return std::nullopt;
   }
   return pixmap;
@@ -174,7 +174,7 @@ std::vector<std::uint8_t> ImageCodec::EncodePng(const Pixmap& pixmap) {
     return {};
   }
   if (IMG_SavePNG_RW(surface.get(), rw, 1) != 0) {
-    Logger::LogError("PNG encoding failed: {0}", {IMG_GetError()});
+    LogError("PNG encoding failed: {0}", IMG_GetError());
     return {};
   }
   return out;
@@ -189,7 +189,7 @@ bool ImageCodec::WritePng(const Pixmap& pixmap, const std::string& path) {
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   file.close();
   if (!file) {
-    Logger::LogError("PNG could not be written to {0}", {path});
+    LogError("PNG could not be written to {0}", path);
     return false;
   }
   return true;

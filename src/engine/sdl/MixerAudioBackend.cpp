@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/logging/Logger.h"
+#include "engine/EngineLog.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -15,12 +15,12 @@ MixerAudioBackend::MixerAudioBackend(std::map<std::string, SoundClip, std::less<
     clips[name].sound = std::move(sound);
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Logger::LogWarning("No sound: the audio subsystem did not start ({0})", {SDL_GetError()});
+    LogWarning("No sound: the audio subsystem did not start ({0})", SDL_GetError());
     return;
   }
   audioSubsystem = true;
   if (Mix_OpenAudio(SoundSynth::SampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    Logger::LogWarning("No sound: the sound device could not be opened ({0})", {Mix_GetError()});
+    LogWarning("No sound: the sound device could not be opened ({0})", Mix_GetError());
     return;
   }
   open = true;
@@ -54,7 +54,7 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(Clip& clip, float pitch) {
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (chunk == nullptr) {
-    Logger::LogError("A sound could not be prepared: {0}", {Mix_GetError()});
+    LogError("A sound could not be prepared: {0}", Mix_GetError());
     return nullptr;
   }
   clip.byPitch.emplace(key, chunk);

@@ -2,7 +2,7 @@
 
 #include "engine/sdl/ImageCodec.h"
 #include "engine/sdl/SdlHandles.h"
-#include "foundation/logging/Logger.h"
+#include "engine/EngineLog.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -15,12 +15,12 @@ OffscreenRenderer::OffscreenRenderer(int width_, int height_, std::shared_ptr<Te
     : impl(std::make_unique<Impl>()), width(width_), height(height_) {
   impl->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!impl->surface) {
-    Logger::LogError("Off-screen surface of {0}x{1} could not be made: {2}", {width, height, SDL_GetError()});
+    LogError("Off-screen surface of {0}x{1} could not be made: {2}", width, height, SDL_GetError());
     return;
   }
   impl->renderer.reset(SDL_CreateSoftwareRenderer(impl->surface.get()));
   if (!impl->renderer) {
-    Logger::LogError("Software renderer could not start: {0}", {SDL_GetError()});
+    LogError("Software renderer could not start: {0}", SDL_GetError());
     return;
   }
   backend = std::make_unique<SdlRenderBackend>(impl->renderer.get(), std::move(text));

@@ -10,7 +10,7 @@
 #include "engine/controls/Text.h"
 #include "engine/sdl/SdlTextMeasurer.h"
 #include "engine/sdl/SdlTexture.h"
-#include "foundation/logging/Logger.h"
+#include "engine/EngineLog.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -199,7 +199,7 @@ SDL_Texture* SdlRenderBackend::MakeTexture(const Pixmap& pixels, bool opaque) {
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels.Width(), pixels.Height());
   if (texture == nullptr) {
-    Logger::LogError("A texture of {0}x{1} could not be made: {2}", {pixels.Width(), pixels.Height(), SDL_GetError()});
+    LogError("A texture of {0}x{1} could not be made: {2}", pixels.Width(), pixels.Height(), SDL_GetError());
     return nullptr;
   }
   SDL_UpdateTexture(texture, nullptr, pixels.Data(), pixels.Pitch());

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "foundation/logging/Logger.h"
+#include "engine/EngineLog.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -19,14 +19,14 @@ SdlRuntime::SdlRuntime(Options options) {
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
     eventsUp = true;
   } else {
-    Logger::LogError("SDL events could not start: {0}", {SDL_GetError()});
+    LogError("SDL events could not start: {0}", SDL_GetError());
     ok = false;
   }
   if (options.video) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       videoUp = true;
     } else {
-      Logger::LogError("SDL video could not start: {0}", {SDL_GetError()});
+      LogError("SDL video could not start: {0}", SDL_GetError());
       ok = false;
     }
   }
@@ -35,20 +35,20 @@ SdlRuntime::SdlRuntime(Options options) {
       audioUp = true;
     } else {
       // Not fatal: sound falls back to the silent backend.
-      Logger::LogWarning("SDL audio could not start: {0}", {SDL_GetError()});
+      LogWarning("SDL audio could not start: {0}", SDL_GetError());
     }
   }
   if (TTF_Init() == 0) {
     ttfUp = true;
   } else {
-    Logger::LogError("SDL_ttf could not start: {0}", {TTF_GetError()});
+    LogError("SDL_ttf could not start: {0}", TTF_GetError());
     ok = false;
   }
   const int imageFlags = IMG_INIT_PNG | IMG_INIT_JPG;
   if ((IMG_Init(imageFlags) & imageFlags) == imageFlags) {
     imageUp = true;
   } else {
-    Logger::LogError("SDL_image could not start: {0}", {IMG_GetError()});
+    LogError("SDL_image could not start: {0}", IMG_GetError());
     ok = false;
   }
 }

@@ -4,7 +4,7 @@
 
 #include "engine/sdl/GeneratedArt.h"
 #include "engine/sdl/ImageCodec.h"
-#include "foundation/logging/Logger.h"
+#include "engine/EngineLog.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -49,7 +49,7 @@ const SdlTexture::Border* SdlTexture::FindBorder(const Rect& textureRect) const 
 
 std::shared_ptr<Texture> SdlGraphicsDevice::CreateTexture(int width, int height, const std::uint8_t* rgba) {
   if (width <= 0 || height <= 0 || width > ImageCodec::MaxSide * 2 || height > ImageCodec::MaxSide * 2) {
-    Logger::LogWarning("Texture of {0}x{1} refused", {width, height});
+    LogWarning("Texture of {0}x{1} refused", width, height);
     return nullptr;
   }
   Pixmap pixels(width, height);

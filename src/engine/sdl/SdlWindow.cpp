@@ -6,7 +6,7 @@
 #include <csignal>
 
 #include "engine/sdl/SdlHandles.h"
-#include "foundation/logging/Logger.h"
+#include "engine/EngineLog.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -77,7 +77,7 @@ struct SdlWindow::Impl {
 SdlWindow::SdlWindow(Engine& engine_, std::shared_ptr<TextRenderer> text, WindowOptions options)
     : impl(std::make_unique<Impl>()), engine(engine_) {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-    Logger::LogError("No window: the video subsystem is not running");
+    LogError("No window: the video subsystem is not running");
     return;
   }
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
@@ -86,7 +86,7 @@ SdlWindow::SdlWindow(Engine& engine_, std::shared_ptr<TextRenderer> text, Window
   impl->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       options.width, options.height, flags));
   if (!impl->window) {
-    Logger::LogError("The window could not be created: {0}", {SDL_GetError()});
+    LogError("The window could not be created: {0}", SDL_GetError());
     return;
   }
   SDL_SetWindowMinimumSize(impl->window.get(), 640, 360);
@@ -94,11 +94,11 @@ SdlWindow::SdlWindow(Engine& engine_, std::shared_ptr<TextRenderer> text, Window
                              (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
   impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, accelerated));
   if (!impl->renderer) {
-    Logger::Log("No accelerated renderer ({0}); drawing in software", {SDL_GetError()});
+    LogInfo("No accelerated renderer ({0}); drawing in software", SDL_GetError());
     impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
   }
   if (!impl->renderer) {
-    Logger::LogError("No renderer for the window: {0}", {SDL_GetError()});
+    LogError("No renderer for the window: {0}", SDL_GetError());
     return;
   }
   SDL_RendererInfo info;

@@ -8,7 +8,7 @@
 
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/Utf8.h"
-#include "foundation/logging/Logger.h"
+#include "engine/EngineLog.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -84,7 +84,7 @@ struct TextRenderer::Impl {
     FontPtr font(path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size));
     if (!font) {
       if (!failedOnce) {
-        Logger::LogError("The font {0} could not be opened: {1}", {path, TTF_GetError()});
+        LogError("The font {0} could not be opened: {1}", path, TTF_GetError());
         failedOnce = true;
       }
       return nullptr;
@@ -229,6 +229,18 @@ TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style) {
   }
   layout.lines.back().width = x;
 
+  // Words were measured one by one to find the breaks; a run of them shaped
+  // together is wider by the rounding of each piece (and kerning), so
+  // measure the merged segments again, or the last glyph is cut off.
+  for (TextLine& line : layout.lines) {
+    int pen = 0;
+    for (TextSegment& segment : line.segments) {
+      segment.x = pen;
+      segment.width = Impl::Width(fontOf(segment.bold), segment.text);
+      pen += segment.width;
+    }
+    if (!line.segments.empty()) line.width = pen;
+  }
   for (const TextLine& line : layout.lines) {
     layout.width = std::max(layout.width, line.width);
   }
@@ -275,7 +287,13 @@ std::shared_ptr<const Pixmap> TextRenderer::Render(std::string_view text, const 
   auto pixmap = std::make_shared<Pixmap>();
   if (font != nullptr && layout.width > 0 && layout.height > 0) {
     ++rasterisations;
-    *pixmap = Pixmap(layout.width, layout.height);
+    struct Placed {
+      Pixmap piece;
+      int x;
+      int y;
+    };
+    std::vector<Placed> placed;
+    int width = layout.width;
     const int baselineShift = (layout.lineHeight - TTF_FontHeight(font)) / 2;
     for (std::size_t row = 0; row < layout.lines.size(); ++row) {
       const TextLine& line = layout.lines[row];
@@ -289,9 +307,16 @@ std::shared_ptr<const Pixmap> TextRenderer::Render(std::string_view text, const 
         if (!glyphs) {
           continue;
         }
-        const Pixmap piece = ToPixmap(glyphs.get());
-        pixmap->Draw(piece, line.x + segment.x, static_cast<int>(row) * layout.lineHeight + baselineShift);
+        Placed item{ToPixmap(glyphs.get()), line.x + segment.x,
+                    static_cast<int>(row) * layout.lineHeight + baselineShift};
+        // A glyph may reach past its advance; widen the picture rather than cut it.
+        width = std::max(width, item.x + item.piece.Width());
+        placed.push_back(std::move(item));
       }
+    }
+    *pixmap = Pixmap(width, layout.height);
+    for (const Placed& item : placed) {
+      pixmap->Draw(item.piece, item.x, item.y);
     }
   }
   impl->bytes += pixmap->ByteSize();

@@ -9,6 +9,7 @@
 #include "core/dialogs/StandardDialogs.h"
 #include "engine/Engine.h"
 #include "engine/controls/Image.h"
+#include "foundation/debug/LogViewer.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/GeneratedArt.h"
 #include "engine/sdl/OffscreenRenderer.h"
@@ -109,6 +110,21 @@ TEST_F(DialogRenderTest, LoadingOverlaySpinnerIsDrawnOverTheScreen) {
   for (int y = 312; y < 408; ++y)
     for (int x = 592; x < 688; ++x) ring += frame.At(x, y).r > 200 && frame.At(x, y).b < 150 ? 1 : 0;
   EXPECT_GT(ring, 200) << "the yellow ring of the spinner";
+}
+
+TEST_F(DialogRenderTest, LogConsoleCoversTheScreenWithColouredLines) {
+  auto* console = engine.CreateNode("Console")->AddComponent<Debug::LogViewer>();
+  console->HandleLog("Connected to 127.0.0.1", "", Debug::ConsoleLogType::Log);
+  console->HandleLog("Slow frame", "", Debug::ConsoleLogType::Warning);
+  console->HandleLog("Bad payload dropped", "", Debug::ConsoleLogType::Error);
+  console->SetShowLogs(true);
+  const Pixmap frame = Settle();
+  EXPECT_TRUE(screen.WritePng(OutputPath("log_console.png")));
+  EXPECT_LT(Brightness(frame.At(640, 400)), 80) << "the dark window hides the scene";
+  int red = 0;
+  for (int y = 36; y < 200; ++y)
+    for (int x = 60; x < 700; ++x) red += frame.At(x, y).r > 200 && frame.At(x, y).g < 140 ? 1 : 0;
+  EXPECT_GT(red, 30) << "the error line is red";
 }
 
 }  // namespace

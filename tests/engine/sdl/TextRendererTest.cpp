@@ -94,6 +94,33 @@ TEST_F(TextRendererTest, WidthsAddUpAndWrappingKeepsLinesWithinTheLimit) {
   EXPECT_EQ(text.Layout("a\nb\n", style).lines.size(), 3u);
 }
 
+TEST_F(TextRendererTest, TheLastGlyphOfALineIsDrawnWhole) {
+  // Words are measured one by one to find the line breaks; the picture must
+  // still hold the whole shaped line, so its right-most column stays blank
+  // (every glyph here has a bearing on its right).
+  struct Case {
+    const char* text;
+    int fontSize;
+    bool bold;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"DEBUG VIEWER LOG", 15, false},
+                                                   {"Connected to 127.0.0.1", 15, false},
+                                                   {"Slow frame G", 40, false},
+                                                   {"Bạn có muốn cập", 22, false},
+                                                   {"Đánh bài", 28, true}}) {
+    TextStyle style;
+    style.fontSize = c.fontSize;
+    style.bold = c.bold;
+    const auto picture = text.Render(c.text, style);
+    ASSERT_GT(picture->Width(), 0) << c.text;
+    int inkInLastColumn = 0;
+    for (int y = 0; y < picture->Height(); ++y) {
+      inkInLastColumn += picture->At(picture->Width() - 1, y).a > 64 ? 1 : 0;
+    }
+    EXPECT_EQ(inkInLastColumn, 0) << c.text << " is cut at its right edge";
+  }
+}
+
 TEST_F(TextRendererTest, AlignmentPlacesShortLinesInsideTheBlock) {
   TextStyle style;
   style.fontSize = 20;
