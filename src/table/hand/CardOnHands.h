@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/GameType.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -23,7 +24,7 @@ class CardOnHands;
 // The hand scripts of the games, by game name. A game registers its script
 // from above; the container adds it when it starts:
 //
-//   HandScripts::Register("phom", [](Engine::Node& holder, CardOnHands& hand) {
+//   HandScripts::Register(GameType::PHOM, [](Engine::Node& holder, CardOnHands& hand) {
 //     auto* script = holder.AddComponent<PhomCardOnHand>();
 //     script->SetCardOnHands(&hand);   // registers itself as hand.controller
 //     return script;
@@ -35,6 +36,7 @@ class HandScripts {
   using Factory = std::function<Engine::Component*(Engine::Node& holder, CardOnHands& hand)>;
 
   static void Register(const std::string& gameName, Factory factory);
+  static void Register(const GameType& game, Factory factory) { Register(game.getGameName(), std::move(factory)); }
   static void RegisterDefault(Factory factory);
   static void Clear();
   // The factory for a game: its own, else the default, else none.

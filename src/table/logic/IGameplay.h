@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/flow/IGameplay.h"
 #include "network/model/AbstractData.h"
 #include "table/cards/Card.h"
 #include "table/logic/SocketResponse.h"
@@ -11,20 +12,12 @@
 namespace Orvane::Core::Model {
 
 // What the scene flow and the table views reach of the game logic being
-// played (and of the floating dice mini-game's logic).
-class IGameplay {
+// played (OrvaneMain::GameLogic()). The scene flow drives the members of
+// Core::IGameplay (EnterGameplay, ExitGameplay, ProcessEvents,
+// DispathToClient, IsMainPlayerInGame); the tables and hand views read the
+// rest.
+class IGameplay : public Core::IGameplay {
  public:
-  virtual ~IGameplay() = default;
-
-  // The table scene begins / ends.
-  virtual void EnterGameplay() = 0;
-  virtual void ExitGameplay() = 0;
-  // The game's own handling of one server event at the table, after the
-  // scene's common handling.
-  virtual void ProcessEvents(const std::string& eventType, const ISocketResponse& response) = 0;
-  // Hands one view event to the table's observers (see AbstractGameplay).
-  virtual void DispathToClient(const std::string& command, std::shared_ptr<DataModel> data) = 0;
-
   // Whether the views take view events now.
   virtual bool IsClientListening() const = 0;
   virtual void SetIsClientListening(bool listening) = 0;
@@ -36,7 +29,6 @@ class IGameplay {
   virtual bool IsMainTurn() const = 0;
   virtual void SetIsMainTurn(bool value) = 0;
   // Whether the own user takes part in the game now being played.
-  virtual bool IsMainPlayerInGame() const = 0;
   virtual void SetIsMainPlayerInGame(bool value) = 0;
 
   // Whether the cards form no legal play in this game.

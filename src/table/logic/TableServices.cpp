@@ -1,5 +1,7 @@
 #include "table/logic/TableServices.h"
 
+#include "table/logic/AppTableServices.h"
+
 #include "engine/Engine.h"
 #include "foundation/storage/EnginePreferences.h"
 
@@ -40,7 +42,7 @@ Engine::ListenerToken ITableServices::AddChatMessageListener(
 Utils::Storage::IStorage& ITableServices::Preferences() const { return EnginePreferences::Instance(); }
 
 ITableServices& TableServices::Current() {
-  static ITableServices defaults;
+  static AppTableServices defaults;
   ITableServices* installed = Installed();
   return installed != nullptr ? *installed : defaults;
 }

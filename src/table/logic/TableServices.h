@@ -30,9 +30,9 @@ class IGameplay;
 namespace Orvane::Table {
 
 // What the shared table uses of the global state, the network layer and
-// the screens, in one place. The application installs its own
-// implementation (TableServices::Install); until then the defaults below
-// serve: they keep the table usable headless and do nothing visible.
+// the screens, in one place. AppTableServices answers from the application;
+// tests install their own (TableServices::Install). The defaults below keep
+// a table usable headless and do nothing visible.
 //
 // Every member runs on the main thread.
 class ITableServices {
@@ -119,7 +119,7 @@ class ITableServices {
 // The installed services.
 class TableServices {
  public:
-  // The installed services, or the built-in defaults.
+  // The installed services, or those over the application (AppTableServices).
   static ITableServices& Current();
   // Null restores the defaults. The caller keeps the object alive.
   static void Install(ITableServices* services);

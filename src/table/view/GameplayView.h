@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/GameType.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
@@ -31,7 +32,7 @@ class PlayerView;
 // controller from above; the table view adds it to its controller object
 // 0.1 s after it starts:
 //
-//   TableControllers::Register("phom", [](Engine::Node& handler, GameplayView& view) {
+//   TableControllers::Register(GameType::PHOM, [](Engine::Node& handler, GameplayView& view) {
 //     return handler.AddComponent<PhomGameplayPlaymate>();
 //   });
 //
@@ -40,6 +41,7 @@ class TableControllers {
  public:
   using Factory = std::function<Engine::Component*(Engine::Node& scriptHandler, GameplayView& view)>;
   static void Register(const std::string& gameName, Factory factory);
+  static void Register(const GameType& game, Factory factory) { Register(game.getGameName(), std::move(factory)); }
   static void RegisterDefault(Factory factory);
   static void Clear();
   static const Factory* Find(const std::string& gameName);
