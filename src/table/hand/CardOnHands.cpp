@@ -7,7 +7,7 @@
 #include "core/pools/PoolManager.h"
 #include "engine/Engine.h"
 #include "foundation/logging/Logger.h"
-#include "table/hand/CardScale.h"
+#include "core/app/GameUtil.h"
 #include "table/hand/CardSelect.h"
 #include "table/logic/TableServices.h"
 
@@ -91,7 +91,7 @@ Engine::Routine CardOnHands::DealRoutine(Engine::Ref<CardOnHands> self, Engine::
     }
     Engine::Node* layer = self->canvasBackCard ? self->canvasBackCard.Get() : &self->GetNode();
     card->SetParent(layer, false);
-    card->SetLocalScale(CardScale(3));
+    card->SetLocalScale(Util::GetScale(3));
     card->SetLocalPosition({0, 0, 0});
     Engine::Ref<Engine::Node> dealt(card);
     co_await Engine::Wait::Seconds(0.02);

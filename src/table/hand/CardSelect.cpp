@@ -9,7 +9,7 @@
 #include "foundation/logging/Logger.h"
 #include "table/hand/CardDraggable.h"
 #include "table/hand/CardOnHands.h"
-#include "table/hand/CardScale.h"
+#include "core/app/GameUtil.h"
 
 namespace Orvane::Table {
 
@@ -191,7 +191,7 @@ void CardSelect::Move(Engine::Vector3 endValue, int typeScale, float duration, s
   Engine::Node* node = &GetNode();
   mySequence = Engine::Tweens::Sequence(this);
   mySequence.Append(Engine::Tweens::LocalMove(node, endValue, duration).SetEase(Engine::Ease::OutFlash))
-      .Join(Engine::Tweens::Scale(node, CardScale(typeScale), duration).SetEase(Engine::Ease::OutFlash))
+      .Join(Engine::Tweens::Scale(node, Util::GetScale(typeScale), duration).SetEase(Engine::Ease::OutFlash))
       .OnComplete([this] {
         isDoneMove = true;
         RunPendingCallback();
@@ -205,7 +205,7 @@ void CardSelect::MoveX(float endValue, int typeScale, float duration, std::funct
   Engine::Node* node = &GetNode();
   mySequenceX = Engine::Tweens::Sequence(this);
   mySequenceX.Append(Engine::Tweens::LocalMoveX(node, endValue, duration).SetEase(Engine::Ease::OutFlash))
-      .Join(Engine::Tweens::Scale(node, CardScale(typeScale), duration).SetEase(Engine::Ease::OutFlash))
+      .Join(Engine::Tweens::Scale(node, Util::GetScale(typeScale), duration).SetEase(Engine::Ease::OutFlash))
       .OnComplete([this, call = std::move(call)] {
         isDoneMove = true;
         if (call) call();
@@ -218,7 +218,7 @@ void CardSelect::MoveY(float endValue, int typeScale, float duration, std::funct
   Engine::Node* node = &GetNode();
   mySequenceY = Engine::Tweens::Sequence(this);
   mySequenceY.Append(Engine::Tweens::LocalMoveY(node, endValue, duration).SetEase(Engine::Ease::OutFlash))
-      .Join(Engine::Tweens::Scale(node, CardScale(typeScale), duration).SetEase(Engine::Ease::OutFlash))
+      .Join(Engine::Tweens::Scale(node, Util::GetScale(typeScale), duration).SetEase(Engine::Ease::OutFlash))
       .OnComplete([this, call = std::move(call)] {
         isDoneMove = true;
         if (call) call();
