@@ -1,8 +1,10 @@
 #include "table/view/GameplayTable.h"
 
+#include "core/app/AppScenes.h"
 #include "core/pools/PoolManager.h"
 #include "engine/Engine.h"
 #include "engine/controls/Image.h"
+#include "foundation/logging/Logger.h"
 #include "table/dialogs/TableDialogTemplates.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/TableWidgets.h"
@@ -78,6 +80,13 @@ GameplayView* BuildGameplayTable(Engine::Node& canvas) {
   root->StretchToParent();
   Engine::Node* viewer = root->Find(GameplayView::kNodeName);
   return viewer != nullptr ? viewer->GetComponent<GameplayView>() : nullptr;
+}
+
+void InstallGameplayScene(Engine::TemplateRegistry& templates) {
+  RegisterTableTemplates(templates);
+  Core::AppScenes::SetBuilder(EScene::GameplayScene, [](Engine::SceneContext& context) {
+    if (BuildGameplayTable(*context.Canvas()) == nullptr) Logger::LogError("The table could not be built");
+  });
 }
 
 }  // namespace Orvane::Table

@@ -21,4 +21,9 @@ void RegisterTableTemplates(Engine::TemplateRegistry& templates);
 // gameplay scene's builder calls it. Null when the templates are missing.
 GameplayView* BuildGameplayTable(Engine::Node& canvas);
 
+// Registers the table's templates and gives the flow the builder of its
+// gameplay scene (the table under the scene's canvas). Call before
+// Core::AppScenes::RegisterAll.
+void InstallGameplayScene(Engine::TemplateRegistry& templates);
+
 }  // namespace Orvane::Table

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/app/AppScenes.h"
 #include "core/dialogs/StandardDialogs.h"
 #include "engine/Preferences.h"
 #include "engine/controls/Image.h"
@@ -384,6 +385,21 @@ TEST_F(GameplayViewTest, LeavingTheTableDropsTheChatHistory) {
   view->GetNode().Parent()->DestroyImmediate();
   EXPECT_FALSE(services.ChatHistory().has_value());
   EXPECT_EQ(services.Count("HideBanner2"), 1);
+}
+
+TEST(GameplaySceneTest, TheFlowsGameplaySceneBuildsTheTable) {
+  Engine::Engine engine;
+  RegisterHeadlessTableArt(engine.Atlases());
+  Service::RegisterCoreUiTemplates(engine.Templates());
+  Table::InstallGameplayScene(engine.Templates());
+  Core::AppScenes::RegisterAll(engine);
+  ASSERT_TRUE(engine.Scenes().LoadScene("GameplayScene"));
+  Engine::Node* viewer = engine.Find(Table::GameplayView::kNodeName);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_NE(viewer->GetComponent<Table::GameplayView>(), nullptr);
+  EXPECT_NE(Pool::PoolManager::Instance(), nullptr);
+  EXPECT_NE(engine.Atlases().Get("emoticons"), nullptr);
+  Core::AppScenes::Clear();
 }
 
 }  // namespace
