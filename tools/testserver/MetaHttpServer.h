@@ -1,9 +1,17 @@
 #pragma once
 
 // The test server's web side: GET "/zq/meta" answers the start-up meta data
-// as one serialised PB_ServerMetaData. Everything else is 404.
+// as one serialised PB_ServerMetaData, and POST "/zq/account/upload-avatar"
+// takes an avatar picture from a signed-in session (its "JSESSIONID"
+// cookie). Tests can make any path answer what they need (pictures, error
+// statuses, redirects, undecodable bodies), hold answers back until they
+// release them, and serve over TLS. Everything else is 404.
 
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +22,8 @@
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 namespace Orvane::TestServer {
@@ -28,13 +38,47 @@ class MetaHttpServer {
     std::string bundleId;
   };
 
+  // What a path answers, for any method, in place of its route (the meta
+  // and upload routes too) or of 404.
+  struct Answer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/octet-stream";
+    std::string location;  // sent as the Location header when not empty
+    bool hold = false;     // answered only after ReleaseHeld() (or Stop)
+  };
+
+  // One request as the server saw it.
+  struct SeenRequest {
+    std::string method;
+    std::string path;
+    std::string body;
+    std::string contentType;
+    std::string cookie;
+    std::string userAgent;
+  };
+
+  // One accepted avatar upload.
+  struct Upload {
+    std::string fileName;
+    std::string contentType;
+    std::string bytes;
+  };
+
+  static constexpr const char* kUploadPath = "/zq/account/upload-avatar";
+
   explicit MetaHttpServer(::game::message::protobuf::web::PB_ServerMetaData meta);
   ~MetaHttpServer();
   MetaHttpServer(const MetaHttpServer&) = delete;
   MetaHttpServer& operator=(const MetaHttpServer&) = delete;
 
+  // Serves over TLS with this certificate and key (PEM). Call before Start;
+  // false, with the reason, when they cannot be used.
+  bool EnableTls(const std::string& certificatePem, const std::string& keyPem, std::string* error = nullptr);
+
   // Port 0: any free port. False, with the reason, when it cannot listen.
   bool Start(const std::string& host, int port, std::string* error = nullptr);
+  // Releases held answers first.
   void Stop();
   int Port() const { return port_; }
 
@@ -42,13 +86,48 @@ class MetaHttpServer {
   void SetMeta(::game::message::protobuf::web::PB_ServerMetaData meta);
   std::vector<MetaQuery> Queries() const;
 
+  void SetAnswer(const std::string& path, Answer answer);
+  void ClearAnswer(const std::string& path);
+
+  // Every request so far, in arrival order.
+  std::vector<SeenRequest> Requests() const;
+  std::size_t CountRequests(const std::string& path) const;
+
+  // Blocks until `count` requests are being held, or `timeout` has passed;
+  // whether they are.
+  bool WaitForHeld(std::size_t count, std::chrono::milliseconds timeout) const;
+  // Lets every held request answer.
+  void ReleaseHeld();
+
+  // The session the upload route accepts (empty: none) and the text it
+  // answers a good upload with.
+  void SetSessionId(std::string sessionId);
+  void SetUploadAnswer(std::string body);
+  std::vector<Upload> Uploads() const;
+
  private:
+  void InstallRoutes();
+  // Answers from the table when the path has an answer there; false when
+  // it has none.
+  bool AnswerFromTable(const httplib::Request& request, httplib::Response& response);
+  void Record(const httplib::Request& request);
+  void HandleUpload(const httplib::Request& request, httplib::Response& response);
+
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;
   mutable std::mutex mutex_;
+  mutable std::condition_variable heldChanged_;
   std::string body_;
   std::vector<MetaQuery> queries_;
+  std::map<std::string, Answer> answers_;
+  std::vector<SeenRequest> requests_;
+  std::size_t held_ = 0;
+  std::uint64_t releases_ = 0;
+  bool stopping_ = false;
+  std::string sessionId_;
+  std::string uploadAnswer_ = "avatar/uploaded.png";
+  std::vector<Upload> uploads_;
 };
 
 }  // namespace Orvane::TestServer
