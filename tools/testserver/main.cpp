@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "testserver/HallService.h"
 #include "testserver/MetaHttpServer.h"
 #include "testserver/RealtimeServer.h"
 #include "testserver/Scenario.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   settings.idleTimeout = std::chrono::seconds(scenario.idleTimeoutSeconds);
   settings.sessionKeep = std::chrono::seconds(scenario.sessionKeepSeconds);
   RealtimeServer realtime(settings);
+  HallService hall(realtime, HallService::LocalPlay());
   if (!realtime.Start(&error)) {
     std::fprintf(stderr, "orvane-testserver: %s\n", error.c_str());
     return 1;

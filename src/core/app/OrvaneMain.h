@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/app/IAppSettings.h"
+#include "core/events/EventDispatcher.h"
+#include "core/flow/IGameplay.h"
+#include "foundation/util/BaseSingleton.h"
+
+namespace Orvane::Core::Model {
+class DataRoomInfo;
+}
+namespace Orvane::Core::Network::Socket {
+class SocketHandler;
+}
+
+namespace Orvane {
+
+// The facade through which every layer reaches the settings, the socket
+// handler, the two event hubs, the game logic of the table and of the mini
+// game, and the current room. Main thread, except Setting() (any thread).
+class OrvaneMain final : public BaseSingleton<OrvaneMain> {
+ public:
+  using LoadCallback = std::function<void(float progress, const std::string& text)>;
+
+  // The installed settings. Read before any are installed: plain settings
+  // are built, initialised and kept, with a notice.
+  static std::shared_ptr<Core::IAppSettings> Setting();
+  static void InstallSetting(std::shared_ptr<Core::IAppSettings> settings);
+  static bool HasSetting();
+
+  // The socket handler taken on first use, kept for the whole run.
+  static Core::Network::Socket::SocketHandler& Socket();
+  static Core::Manager::EventDispatcher& Dispatcher();
+  static Core::Manager::ClientDispatcher& ClientDispatcher();
+
+  static std::shared_ptr<Core::IGameplay> GameLogic();
+  static void SetGameLogic(std::shared_ptr<Core::IGameplay> logic);
+  static std::shared_ptr<Core::IGameplay> MiniGameLogic();
+  static void SetMiniGameLogic(std::shared_ptr<Core::IGameplay> logic);
+
+  // The room last joined (RoomHandler); null before the first join.
+  std::shared_ptr<Core::Model::DataRoomInfo> RoomInfo() const;
+  // Builds the start-up loader, which starts at once.
+  void Load(LoadCallback onLoadCallback);
+
+  // Forgets everything above, for a fresh run in the same process.
+  static void ResetFacade();
+
+ protected:
+  void Init() override;
+
+ private:
+  friend BaseSingleton<OrvaneMain>;
+  OrvaneMain() = default;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,96 @@
+// orvane: the desktop client. One window (SDL2), the engine's frame loop,
+// and the application core started from the splash scene.
+//
+//   orvane [--assets DIR]
+//
+// The server table is read from AppConfig.json in the assets folder (by
+// default "assets" beside the sources, as built); its default row is the
+// local test server (scripts/run starts both).
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/app/AppConfig.h"
+#include "core/app/AppScenes.h"
+#include "core/app/AppServices.h"
+#include "core/app/AppSetting.h"
+#include "engine/Engine.h"
+#include "engine/EngineLog.h"
+#include "engine/Preferences.h"
+#include "engine/sdl/DesktopServices.h"
+#include "engine/sdl/FontLocator.h"
+#include "engine/sdl/GeneratedArt.h"
+#include "engine/sdl/MixerAudioBackend.h"
+#include "engine/sdl/SdlRuntime.h"
+#include "engine/sdl/SdlTextMeasurer.h"
+#include "engine/sdl/SdlTexture.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/sdl/TextRenderer.h"
+#include "foundation/engine/EngineMainThread.h"
+#include "foundation/logging/Logger.h"
+
+#ifndef ORVANE_ASSETS_DIR
+#define ORVANE_ASSETS_DIR "assets"
+#endif
+
+namespace {
+
+using namespace Orvane;
+
+void InstallDesktopServices() {
+  Core::AppPlatform platform;
+  // A desktop is on a local network; losing it shows up as a failed
+  // connection, which the loading overlay's time-out handles.
+  platform.reachability = [] { return Utils::ENetworkReachability::ReachableViaLocalAreaNetwork; };
+  platform.openUrl = [](const std::string& url) { return Engine::Sdl::UrlOpener().Open(url); };
+  platform.sleepTimeout = [] {
+    return Engine::Sdl::ScreenSaver::Allowed() ? Core::AppServices::kSystemSetting : Core::AppServices::kNeverSleep;
+  };
+  platform.setSleepTimeout = [](int timeout) { Engine::Sdl::ScreenSaver::SetAllowed(timeout != Core::AppServices::kNeverSleep); };
+  platform.deviceModel = [] { return std::string("Linux desktop"); };
+  Core::AppServices::SetPlatform(platform);
+
+  // Until the web layer serves the meta request, the start-up goes on
+  // without meta data, with the configured game server.
+  Core::AppServices::SetMetaRequest([](Core::AppServices::MetaCallback callback) {
+    Logger::LogWarning("No web client yet: starting without meta data");
+    if (callback) callback(true, "");
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path assets = ORVANE_ASSETS_DIR;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::string(argv[i]) == "--assets") assets = argv[i + 1];
+  }
+
+  Engine::Sdl::SdlRuntime sdl;
+  if (!sdl.Ok()) return 1;
+  Engine::Engine engine;
+  Utils::Threading::InstallEngineMainThread(engine);
+  Engine::Preferences preferences(Engine::PersistentDataPath());
+  Engine::Preferences::SetShared(&preferences);
+
+  auto text = std::make_shared<Engine::Sdl::TextRenderer>(Engine::Sdl::FontLocator::FindDejaVuSans());
+  Engine::Sdl::ArtSet art = Engine::Sdl::GeneratedArt::Build(*text);
+  Engine::Sdl::RegisterAtlases(engine.Atlases(), art);
+  engine.SetTextMeasurer(std::make_shared<Engine::Sdl::SdlTextMeasurer>(text));
+  engine.SetGraphicsDevice(std::make_shared<Engine::Sdl::SdlGraphicsDevice>());
+  engine.SetAudioBackend(Engine::Sdl::MakeAudioBackend());
+
+  Core::AppSetting::assetsPath = assets;
+  Core::AppConfig::Load(assets / "AppConfig.json");
+  InstallDesktopServices();
+  Core::AppScenes::RegisterAll(engine);
+
+  Engine::Sdl::SdlWindow window(engine, text);
+  Engine::Sdl::SdlWindow::InstallTerminationHandler();
+  engine.Scenes().LoadScene("SplashScene");
+  const int result = window.Run();
+  Utils::Threading::ResetEngineMainThread();
+  Engine::Preferences::SetShared(nullptr);
+  return result;
+}
