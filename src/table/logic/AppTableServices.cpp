@@ -1,0 +1,98 @@
+#include "table/logic/AppTableServices.h"
+
+#include "core/app/AppGlobal.h"
+#include "core/app/GameType.h"
+#include "core/app/OrvaneApp.h"
+#include "core/app/OrvaneMain.h"
+#include "foundation/logging/Logger.h"
+#include "network/api/Facades.h"
+#include "table/logic/IGameplay.h"
+
+namespace Orvane::Table {
+
+namespace {
+void NotYet(const char* what) { Logger::Log("The table asks the screens for {0}; nothing shows it yet", {what}); }
+}  // namespace
+
+std::string AppTableServices::SelectedGameName() const {
+  const GameType* game = AppGlobal::Instance().SelectedGame;
+  return game != nullptr ? game->getGameName() : "";
+}
+
+std::int32_t AppTableServices::SelectedGameCode() const {
+  const GameType* game = AppGlobal::Instance().SelectedGame;
+  return game != nullptr ? game->getIntValue() : 0;
+}
+
+std::string AppTableServices::GameNameOfCode(std::int32_t code) const {
+  const GameType* game = GameType::fromIntValue(code);
+  return game != nullptr ? game->getGameName() : "";
+}
+
+std::shared_ptr<Core::Model::UserInfo> AppTableServices::MainUser() const { return AppGlobal::Instance().mUserInfo; }
+
+std::shared_ptr<const Core::Model::DataGameConfig> AppTableServices::GameConfig() const {
+  return AppGlobal::Instance().gameConfig;
+}
+
+int AppTableServices::FinishToRestartSeconds() const { return AppGlobal::Instance().GetFinishToRestartSeconds(); }
+int AppTableServices::TurnSeconds() const { return AppGlobal::Instance().GetTurnSeconds(); }
+
+std::shared_ptr<Core::Model::DataChatMessage> AppTableServices::ChatMessages() const {
+  return AppGlobal::Instance().chatMessages;
+}
+
+std::optional<std::vector<std::shared_ptr<Core::Model::DataChat>>> AppTableServices::ChatHistory() const {
+  return AppGlobal::Instance().dataChatGamePlay;
+}
+
+void AppTableServices::AddDataChat(std::shared_ptr<Core::Model::DataChat> line) {
+  AppGlobal::Instance().AddDataChat(std::move(line));
+}
+
+void AppTableServices::ClearChatHistory() { AppGlobal::Instance().dataChatGamePlay.reset(); }
+
+std::shared_ptr<Core::Model::DataAnnouncements> AppTableServices::Announcements() const {
+  return AppGlobal::Instance().announcements;
+}
+
+Core::Model::IGameplay* AppTableServices::GameLogic() const {
+  return dynamic_cast<Core::Model::IGameplay*>(OrvaneMain::GameLogic().get());
+}
+
+void AppTableServices::SetChatMessage(std::shared_ptr<Core::Model::DataChat> line) {
+  OrvaneMain::Dispatcher().SetChatMessage(line);
+}
+
+Engine::ListenerToken AppTableServices::AddChatMessageListener(
+    const Engine::Object* owner, std::function<void(const std::shared_ptr<Core::Model::DataChat>&)> listener) {
+  return OrvaneMain::Dispatcher().onChatMessage.Add(owner, std::move(listener));
+}
+
+void AppTableServices::CheckVersionAndMainT() {
+  if (Core::OrvaneApp::HasInstance()) Core::OrvaneApp::Instance().CheckVersionAndMainT();
+}
+
+std::shared_ptr<Core::Model::DataRoomInfo> AppTableServices::SelectedRoomJoin() const {
+  return API::Client::APIGeneric::SelectedRoomJoin();
+}
+
+void AppTableServices::QuitGame(QuitCallback callback) { API::Client::APIGamePlay::QuitGame(std::move(callback)); }
+
+void AppTableServices::SendChat(const Core::Model::DataChat& line) { API::Client::APIGeneric::SendChat(line); }
+
+void AppTableServices::ShowInGameplay(std::function<void()> /*onClickQuit*/) { NotYet("the table's header bar"); }
+void AppTableServices::ShowFooterMenuInGame() { NotYet("the table's footer bar"); }
+void AppTableServices::ShowRoomInfo(const std::string& /*gameName*/, std::int32_t /*roomNumber*/, std::int32_t /*gold*/) {
+  NotYet("the room information");
+}
+void AppTableServices::ShowShortProfile(std::shared_ptr<Core::Model::DataPlayerController> /*player*/,
+                                        const Engine::Sprite* /*avatar*/, bool /*main*/) {
+  NotYet("a player's short profile");
+}
+void AppTableServices::ShowAnnouncements(std::shared_ptr<Core::Model::DataAnnouncements> /*announcements*/) {
+  NotYet("the announcements");
+}
+void AppTableServices::ShowSetup() { NotYet("the settings"); }
+
+}  // namespace Orvane::Table

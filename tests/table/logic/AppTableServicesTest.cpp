@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "core/app/AppGlobal.h"
+#include "core/app/GameType.h"
+#include "core/app/OrvaneMain.h"
+#include "engine/Engine.h"
+#include "network/model/UserInfo.h"
+#include "table/logic/AbstractGameplay.h"
+#include "table/logic/AppTableServices.h"
+
+namespace Orvane::Table {
+namespace {
+
+class StakeLogic : public Core::Model::AbstractGameplay<Core::Model::DataPlayerController> {
+ public:
+  void EnterGameplay() override { ResetEventQueue(); }
+  void ExitGameplay() override {}
+  void ProcessEvents(const std::string&, const Core::Model::ISocketResponse&) override {}
+  std::int32_t betAmount() const override { return 500; }
+  void SetBetAmount(std::int32_t) override {}
+  bool IsMainTurn() const override { return true; }
+  void SetIsMainTurn(bool) override {}
+  bool IsMainPlayerInGame() const override { return true; }
+  void SetIsMainPlayerInGame(bool) override {}
+  bool IsUncategoryCards(const Core::Model::CardList&) override { return false; }
+  Core::Model::CardList GetSuggestCard(const Core::Model::CardList&, const Core::Model::CardList&,
+                                       const Core::Model::CardList&) override {
+    return {};
+  }
+};
+
+class AppTableServicesTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    AppGlobal::Instance().SelectedGame = nullptr;
+    AppGlobal::Instance().dataChatGamePlay.reset();
+    AppGlobal::Instance().mUserInfo.reset();
+    OrvaneMain::SetGameLogic(nullptr);
+  }
+  Engine::Engine engine;
+  AppTableServices services;
+};
+
+TEST_F(AppTableServicesTest, ReadsTheSelectedGameTheUserAndTheInstalledLogic) {
+  EXPECT_EQ(services.SelectedGameName(), "");
+  AppGlobal::Instance().SelectedGame = &GameType::PHOM;
+  EXPECT_EQ(services.SelectedGameName(), "phom");
+  EXPECT_EQ(services.SelectedGameCode(), GameType::PHOM.getIntValue());
+  EXPECT_EQ(services.GameNameOfCode(GameType::SAM.getIntValue()), "sam");
+  EXPECT_EQ(services.GameNameOfCode(10), "");
+  auto user = std::make_shared<Core::Model::UserInfo>();
+  AppGlobal::Instance().mUserInfo = user;
+  EXPECT_EQ(services.MainUser(), user);
+  EXPECT_EQ(services.FinishToRestartSeconds(), 10);  // no configuration yet
+
+  EXPECT_EQ(services.GameLogic(), nullptr);
+  auto logic = std::make_shared<StakeLogic>();
+  OrvaneMain::SetGameLogic(logic);
+  ASSERT_EQ(services.GameLogic(), logic.get());
+  EXPECT_EQ(services.GameLogic()->betAmount(), 500);
+}
+
+TEST_F(AppTableServicesTest, ChatHistoryAndChatLinesGoThroughTheApplication) {
+  services.AddDataChat(std::make_shared<Core::Model::DataChat>("a", "b"));
+  ASSERT_TRUE(AppGlobal::Instance().dataChatGamePlay.has_value());
+  EXPECT_EQ(services.ChatHistory()->size(), 1u);
+  services.ClearChatHistory();
+  EXPECT_FALSE(AppGlobal::Instance().dataChatGamePlay.has_value());
+
+  Engine::Node* owner = engine.CreateNode("Listener");
+  int heard = 0;
+  services.AddChatMessageListener(owner, [&](const std::shared_ptr<Core::Model::DataChat>&) { ++heard; });
+  OrvaneMain::Dispatcher().SetChatMessage(std::make_shared<Core::Model::DataChat>("x", "y"));
+  services.SetChatMessage(std::make_shared<Core::Model::DataChat>("x", "y"));
+  EXPECT_EQ(heard, 2);
+  owner->DestroyImmediate();
+  services.SetChatMessage(std::make_shared<Core::Model::DataChat>("x", "y"));
+  EXPECT_EQ(heard, 2);
+}
+
+}  // namespace
+}  // namespace Orvane::Table
