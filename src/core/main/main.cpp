@@ -31,6 +31,7 @@
 #include "engine/sdl/TextRenderer.h"
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
+#include "table/view/GameplayTable.h"
 
 #ifndef ORVANE_ASSETS_DIR
 #define ORVANE_ASSETS_DIR "assets"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   InstallDesktopServices();
   Core::InstallCoreUi(engine);
   Core::InstallWeb();
+  Table::InstallGameplayScene(engine.Templates());
   Core::AppScenes::RegisterAll(engine);
 
   Engine::Sdl::SdlWindow window(engine, text);
