@@ -299,11 +299,6 @@ std::optional<TestServer::RequestRecord> AppHarness::LastRequest(const std::stri
   return last;
 }
 
-bool AppHarness::RunUntilRequest(const std::string& cmd) {
-  const std::size_t before = RequestsOf(cmd);
-  return RunUntil([&] { return RequestsOf(cmd) > before; });
-}
-
 EScene AppHarness::Scene() const {
   const auto* current = Core::Flow::SceneHandler::Instance().Current();
   return current != nullptr ? current->SceneType() : EScene::None;
