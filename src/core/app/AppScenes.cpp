@@ -9,6 +9,8 @@
 #include "core/app/OrvaneMain.h"
 #include "core/app/SplashScene.h"
 #include "core/app/UserHandler.h"
+#include "core/download/AppDLCache.h"
+#include "network/http/WebContext.h"
 #include "core/events/DataHandlers.h"
 #include "core/flow/SceneGeneric.h"
 #include "core/flow/SceneHandler.h"
@@ -58,6 +60,8 @@ void ResetApplicationState() {
   HistoryLuckRollHandler::ResetSingleton();
   AppSession::ResetSingleton();
   AppLifecycle::Clear();
+  Network::Http::WebContext::Install(nullptr);
+  Manager::AppDLCache::ResetSingleton();
   AppServices::Reset();
   Utils::ThreadHandler::ResetSingleton();
   if (Utils::CacheHandler::HasInstance()) Utils::CacheHandler::Instance().WaitForPendingWork(std::chrono::seconds(5));

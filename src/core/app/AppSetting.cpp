@@ -1,10 +1,6 @@
 #include "core/app/AppSetting.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <random>
+#include <mutex>
 
 #include "core/app/AppConfig.h"
 #include "core/app/AppServices.h"
@@ -15,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/Preferences.h"
+#include "foundation/device/InstallationId.h"
 #include "foundation/logging/Logger.h"
 #include "foundation/storage/CacheHandler.h"
 #include "foundation/storage/EnginePreferences.h"
@@ -32,33 +29,6 @@ std::string AppSetting::DeviceModelId;
 std::filesystem::path AppSetting::assetsPath;
 
 namespace {
-
-// A random id of this installation, kept in a file of its own: never the
-// machine's own identifiers.
-std::string InstallationId(const std::filesystem::path& file) {
-  {
-    std::ifstream in(file);
-    std::string id;
-    if (in && std::getline(in, id) && id.size() == 36) return id;
-  }
-  std::random_device random;
-  std::uniform_int_distribution<int> hex(0, 15);
-  std::string id;
-  for (int i = 0; i < 32; ++i) {
-    if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
-    id += "0123456789abcdef"[hex(random)];
-  }
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd >= 0) {
-    const std::string line = id + "\n";
-    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    ::close(fd);
-    if (!written) Logger::LogWarning("Installation id not kept: {0}", {file.string()});
-  }
-  return id;
-}
 
 Engine::Routine LoadEngineScene(OrvaneApp* shell, std::string sceneName) {
   shell->changingScene = true;
@@ -117,10 +87,9 @@ std::string AppSetting::CurrentSetting::UniqueDeviceIdentification() {
   static std::string cached;
   static std::filesystem::path cachedFor;
   std::lock_guard lock(mutex);
-  const auto file = persistentDataPath / "installation-id";
-  if (cached.empty() || cachedFor != file) {
-    cached = InstallationId(file);
-    cachedFor = file;
+  if (cached.empty() || cachedFor != persistentDataPath) {
+    cached = Device::InstallationId::Get(persistentDataPath);
+    cachedFor = persistentDataPath;
   }
   return cached;
 }

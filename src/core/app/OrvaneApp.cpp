@@ -3,6 +3,7 @@
 #include "core/app/AppGlobal.h"
 #include "core/app/GameUtil.h"
 #include "core/app/OrvaneMain.h"
+#include "core/download/AppDLCache.h"
 #include "core/flow/SceneHandler.h"
 #include "engine/Engine.h"
 #include "foundation/logging/Logger.h"
@@ -152,6 +153,10 @@ void OrvaneApp::ShowReconnectPopup() {
   AppServices::Dialogs().ShowConfirm("THÔNG BÁO", kNoServerText, [](std::optional<bool> answer) {
     if (answer == true) API::Client::APILogin::Reconnect();
   });
+}
+
+void OrvaneApp::GetImage(const std::string& path, std::function<void(std::shared_ptr<Engine::Texture>)> callback) {
+  Manager::AppDLCache::Instance().GetImage(this, path, std::move(callback));
 }
 
 bool OrvaneApp::IsShowReconnectPopup() const { return CurrentSceneType() != EScene::LoginScene; }

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Schedule.h"
+#include "engine/Sprite.h"
 #include "foundation/util/NetworkDataType.h"
 
 namespace Orvane::Core::Model {
@@ -50,6 +51,9 @@ class OrvaneApp final : public Engine::Component {
   // Runs callback after delayTime seconds of game time (owned by the shell).
   void ExecuteFuntion(float delayTime, std::function<void()> callback);
   void ShowReconnectPopup();
+  // A picture by its address through the download cache; the callback
+  // (none once the shell is gone) gets the texture or null.
+  void GetImage(const std::string& path, std::function<void(std::shared_ptr<Engine::Texture>)> callback);
   bool IsShowReconnectPopup() const;
 
   AppSetting* Setting() const { return setting_.get(); }

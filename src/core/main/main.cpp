@@ -15,6 +15,8 @@
 #include "core/app/AppScenes.h"
 #include "core/app/AppServices.h"
 #include "core/app/AppSetting.h"
+#include "core/app/CoreUiBridge.h"
+#include "core/app/WebBridge.h"
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/Preferences.h"
@@ -29,6 +31,7 @@
 #include "engine/sdl/TextRenderer.h"
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
+#include "table/view/GameplayTable.h"
 
 #ifndef ORVANE_ASSETS_DIR
 #define ORVANE_ASSETS_DIR "assets"
@@ -51,12 +54,6 @@ void InstallDesktopServices() {
   platform.deviceModel = [] { return std::string("Linux desktop"); };
   Core::AppServices::SetPlatform(platform);
 
-  // Until the web layer serves the meta request, the start-up goes on
-  // without meta data, with the configured game server.
-  Core::AppServices::SetMetaRequest([](Core::AppServices::MetaCallback callback) {
-    Logger::LogWarning("No web client yet: starting without meta data");
-    if (callback) callback(true, "");
-  });
 }
 
 }  // namespace
@@ -84,6 +81,9 @@ int main(int argc, char** argv) {
   Core::AppSetting::assetsPath = assets;
   Core::AppConfig::Load(assets / "AppConfig.json");
   InstallDesktopServices();
+  Core::InstallCoreUi(engine);
+  Core::InstallWeb();
+  Table::InstallGameplayScene(engine.Templates());
   Core::AppScenes::RegisterAll(engine);
 
   Engine::Sdl::SdlWindow window(engine, text);

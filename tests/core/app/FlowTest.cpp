@@ -311,6 +311,31 @@ TEST_F(FlowTest, ConnectionEventsSendTheLoginOrReactToTheLoss) {
   EXPECT_EQ(AppGlobal::Metadata(), meta);
 }
 
+TEST_F(FlowTest, UnreadablePayloadsAreLoggedAndDroppedLeavingTheStateAsItWas) {
+  bool loginAnswered = false;
+  SceneLogin::Instance().onLoginCallback = [&](bool, const std::string&) { loginAnswered = true; };
+  const std::pair<std::string, std::string> rows[] = {{"auth", "m"}, {"er", "m"}, {"cfg", ""}, {"p3", "m"},
+                                                      {"p4", "m"}, {"p5", "m"}, {"mm", "m"}, {"am", "m"},
+                                                      {"-1", "m"}, {"ag", ""},  {"co", "m"}, {"$", "m"}};
+  for (const auto& [cmd, key] : rows) {
+    KvObject broken;
+    broken.PutByteArray(key, {0x0a, 0x7f, 0x01});  // a length past the end
+    socket->DeliverExtension(cmd, broken);
+  }
+  socket->DeliverExtension("cfg", KvObject().PutText("", "not bytes"));
+  EXPECT_FALSE(loginAnswered);
+  EXPECT_EQ(UserHandler::Self(), nullptr);
+  EXPECT_EQ(AppGlobal::Instance().gameConfig, nullptr);
+  EXPECT_EQ(AppGlobal::Instance().topupConfig, nullptr);
+  EXPECT_EQ(AppGlobal::Instance().announcements, nullptr);
+  EXPECT_EQ(SceneHandler::Instance().Current()->SceneType(), EScene::LoginScene);
+  EXPECT_TRUE(settings->Logged("Event cfg dropped"));
+  // A response without a command, or with a payload that is not an object.
+  socket->Deliver("extensionResponse", KvObject().PutObject("params", {}));
+  socket->Deliver("extensionResponse", KvObject().PutText("cmd", "cfg").PutText("params", "x"));
+  EXPECT_NE(AppGlobal::Instance().gameConfig, nullptr);  // "cfg" without its payload: the defaults
+}
+
 // ---- scene handlers ---------------------------------------------------------------------
 
 TEST_F(FlowTest, TheLobbyAnswersFromItsCacheAndFromTheNextList) {

@@ -37,8 +37,11 @@ TEST(SessionTest, SecretsOpenOnlyWithTheirInstallationKey) {
   SecretBox otherKey(dir / "other.bin");
   EXPECT_FALSE(otherKey.Open(*sealed).has_value());
 
+  // A character in the middle of the Base64 text carries six bits of the
+  // ciphertext (the last ones may carry padding only).
   std::string tampered = *sealed;
-  tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == 'A' ? 'B' : 'A';
+  char& c = tampered[tampered.size() / 2];
+  c = c == 'A' ? 'Q' : 'A';
   EXPECT_FALSE(box.Open(tampered).has_value());
   EXPECT_FALSE(box.Open("enc1:AAAA").has_value());
   EXPECT_FALSE(box.Open("plain").has_value());

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "core/app/AppGlobal.h"
+#include "core/app/AppScenes.h"
 #include "core/app/AppSession.h"
+#include "core/app/SplashScene.h"
 #include "core/app/OrvaneApp.h"
 #include "core/app/OrvaneMain.h"
 #include "core/flow/SceneHandler.h"
@@ -179,6 +183,60 @@ TEST(StartupRoadsTest, AMaintenanceStartLoadsButNeverLosesTheSavedLogin) {
   third.Start();
   ASSERT_TRUE(third.RunUntil([&] { return third.Scene() == EScene::WorldGameScene; }));
   EXPECT_EQ(AppGlobal::Instance().mUserInfo->userName, "alice");
+}
+
+}  // namespace
+}  // namespace Orvane::Testing
+
+namespace Orvane::Testing {
+namespace {
+
+TEST_F(ShellTest, ResumingOnAnotherNetworkTellsTheSocketAndOnlyPausesSave) {
+  StartToLogin();
+  std::vector<std::pair<Utils::ENetworkDataType, Utils::ENetworkDataType>> changes;
+  OrvaneMain::ClientDispatcher().onNetworkConnectChange.Add(
+      [&](Utils::ENetworkDataType from, Utils::ENetworkDataType to) { changes.emplace_back(from, to); });
+  std::atomic<int> saves{0};
+  Utils::CacheHandler::Instance().onSaveCache.Add([&](bool) { ++saves; });
+
+  app.engine.InjectApplicationPause(true);
+  app.Frame();
+  app.engine.InjectApplicationPause(false);  // same network: nothing to tell
+  app.Frame();
+  app.reachability = Utils::ENetworkReachability::ReachableViaCarrierDataNetwork;
+  app.engine.InjectApplicationPause(true);
+  app.Frame();
+  app.engine.InjectApplicationPause(false);
+  app.Frame();
+  ASSERT_TRUE(Utils::CacheHandler::Instance().WaitForPendingWork(std::chrono::seconds(5)));
+  EXPECT_EQ(changes, (std::vector<std::pair<Utils::ENetworkDataType, Utils::ENetworkDataType>>{
+                         {Utils::ENetworkDataType::Cable, Utils::ENetworkDataType::MobileData}}));
+  EXPECT_EQ(saves.load(), 2);
+}
+
+TEST(SplashTest, TheSplashStartsTheApplicationAndAppliesTheOptionsAtTheLastStep) {
+  AppHarness app;
+  std::vector<std::string> sound;
+  Core::AppSound hooks;
+  hooks.ensureManager = [&] { sound.push_back("manager"); };
+  hooks.applyOptions = [&](bool music, bool effects) {
+    sound.push_back(std::string("music ") + (music ? "on" : "off") + ", effects " + (effects ? "on" : "off"));
+  };
+  hooks.playBackground = [&] { sound.push_back("background"); };
+  Core::AppServices::SetSound(hooks);
+  int sleep = 0;
+  Core::AppPlatform platform = Core::AppServices::Platform();
+  platform.setSleepTimeout = [&](int timeout) { sleep = timeout; };
+  Core::AppServices::SetPlatform(platform);
+
+  Core::AppScenes::RegisterAll(app.engine);
+  ASSERT_TRUE(app.engine.Scenes().LoadScene("SplashScene"));
+  auto* splash = app.engine.FindObjectOfType<Core::SplashScene>();
+  ASSERT_NE(splash, nullptr);
+  ASSERT_TRUE(app.RunUntil([&] { return sound.size() == 3; }));
+  EXPECT_EQ(sound, (std::vector<std::string>{"manager", "music off, effects on", "background"}));
+  EXPECT_EQ(sleep, Core::AppServices::kNeverSleep);
+  EXPECT_EQ(Core::SplashScene::ProgressText(0.4f), "Đang tải 40 % ");
 }
 
 }  // namespace

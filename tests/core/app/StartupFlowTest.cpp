@@ -159,8 +159,9 @@ TEST_F(StartupFlowTest, LobbyListAndRoomJoinSetTheCurrentRoom) {
   EXPECT_EQ(join->params.Keys(), (std::vector<std::string>{"r", "t"}));
 
   // Room-scoped requests name the room.
+  ASSERT_EQ(app.RequestsOf("pm"), 0u);
   APIGeneric::SendPublicMessage("hello");
-  ASSERT_TRUE(app.RunUntilRequest("pm"));
+  ASSERT_TRUE(app.RunUntil([&] { return app.RequestsOf("pm") == 1; }));
   EXPECT_EQ(app.LastRequest("pm")->roomId, 102);
 }
 

@@ -271,11 +271,22 @@ bool AppHarness::RunUntil(const std::function<bool()>& predicate, int maxFrames)
   return predicate();
 }
 
+namespace {
+// "login", "logout", or the extension request's command.
+std::string NameOf(const TestServer::RequestRecord& record) {
+  switch (record.kind) {
+    case TestServer::RequestRecord::Kind::Login: return "login";
+    case TestServer::RequestRecord::Kind::Logout: return "logout";
+    case TestServer::RequestRecord::Kind::Extension: break;
+  }
+  return record.cmd;
+}
+}  // namespace
+
 std::size_t AppHarness::RequestsOf(const std::string& cmd) const {
   std::size_t n = 0;
   for (const auto& record : server->Requests()) {
-    const bool login = record.kind == TestServer::RequestRecord::Kind::Login;
-    n += (login ? cmd == "login" : record.cmd == cmd) ? 1 : 0;
+    n += NameOf(record) == cmd ? 1 : 0;
   }
   return n;
 }
@@ -283,15 +294,9 @@ std::size_t AppHarness::RequestsOf(const std::string& cmd) const {
 std::optional<TestServer::RequestRecord> AppHarness::LastRequest(const std::string& cmd) const {
   std::optional<TestServer::RequestRecord> last;
   for (const auto& record : server->Requests()) {
-    const bool login = record.kind == TestServer::RequestRecord::Kind::Login;
-    if (login ? cmd == "login" : record.cmd == cmd) last = record;
+    if (NameOf(record) == cmd) last = record;
   }
   return last;
-}
-
-bool AppHarness::RunUntilRequest(const std::string& cmd) {
-  const std::size_t before = RequestsOf(cmd);
-  return RunUntil([&] { return RequestsOf(cmd) > before; });
 }
 
 EScene AppHarness::Scene() const {

@@ -130,8 +130,6 @@ class AppHarness {
   // Frames until the predicate holds; between frames it waits (bounded) for
   // the client's next event or the cache's pending work, never a fixed time.
   bool RunUntil(const std::function<bool()>& predicate, int maxFrames = 3000);
-  // Frames until the server has recorded a request of this command.
-  bool RunUntilRequest(const std::string& cmd);
   std::size_t RequestsOf(const std::string& cmd) const;
   std::optional<TestServer::RequestRecord> LastRequest(const std::string& cmd) const;
 
