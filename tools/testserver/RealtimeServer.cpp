@@ -138,7 +138,11 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
 
   void OnLogin(const std::string& kind, RequestHandler handler) {
     std::lock_guard lock(mutex_);
-    loginHandlers_[kind] = std::move(handler);
+    if (handler) {
+      loginHandlers_[kind] = std::move(handler);
+    } else {
+      loginHandlers_.erase(kind);
+    }
   }
   void OnExtension(const std::string& cmd, RequestHandler handler) {
     std::lock_guard lock(mutex_);

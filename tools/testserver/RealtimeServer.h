@@ -120,7 +120,8 @@ class RealtimeServer {
 
   // Login handlers by login kind (the "$" text of the parameters); "" serves
   // every kind without its own handler. With none at all a login is
-  // accepted under its user name. A login for another zone is refused.
+  // accepted under its user name. A login for another zone is refused. A
+  // null handler removes the kind's own one.
   void OnLogin(const std::string& kind, RequestHandler handler);
   void OnExtension(const std::string& cmd, RequestHandler handler);
 
