@@ -23,6 +23,7 @@
 #include "engine/sdl/TextRenderer.h"
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
+#include "platform/http/CurlTransport.h"
 #include "table/view/GameplayTable.h"
 
 namespace Orvane::App {
@@ -78,6 +79,12 @@ int RunDesktopClient(const std::filesystem::path& assets) {
   Engine::Sdl::SdlWindow::InstallTerminationHandler();
   engine.Scenes().LoadScene("SplashScene");
   const int result = window.Run();
+  // Every thread of the run stops here, while everything it may touch still
+  // exists: the socket goes (its client says goodbye and joins its network
+  // thread), the cache finishes writing, the shared HTTP transport and its
+  // time-outs join theirs. Nothing of them runs while statics are destroyed.
+  Core::ResetApplicationState();
+  Platform::Http::CloseSharedHttp();
   Utils::Threading::ResetEngineMainThread();
   Engine::Preferences::SetShared(nullptr);
   return result;
