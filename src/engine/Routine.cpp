@@ -196,7 +196,7 @@ void RoutineScheduler::WaitNextFrame(std::uint32_t slot, std::coroutine_handle<>
   Entry& e = entries_[slot];
   e.current = current;
   e.wait = Detail::WaitKind::NextFrame;
-  e.waitPass = pass_;
+  e.waitFrame = CurrentFrame();
 }
 
 void RoutineScheduler::WaitEndOfFrame(std::uint32_t slot, std::coroutine_handle<> current) {
@@ -212,7 +212,7 @@ void RoutineScheduler::WaitTime(std::uint32_t slot, std::coroutine_handle<> curr
   e.wait = Detail::WaitKind::Time;
   e.timeKind = kind;
   e.until = (time_ != nullptr ? time_->Now(kind) : 0) + (seconds > 0 ? seconds : 0);
-  e.waitPass = pass_;
+  e.waitFrame = CurrentFrame();
 }
 
 void RoutineScheduler::WaitPredicate(std::uint32_t slot, std::coroutine_handle<> current, bool (*test)(void*),
@@ -222,12 +222,16 @@ void RoutineScheduler::WaitPredicate(std::uint32_t slot, std::coroutine_handle<>
   e.wait = Detail::WaitKind::Predicate;
   e.test = test;
   e.testContext = context;
-  e.waitPass = pass_;
+  e.waitFrame = CurrentFrame();
 }
 
 void RoutineScheduler::RunFrameStep(const FrameTime& time) {
   time_ = &time;
-  std::uint64_t pass = pass_++;  // waits begun during this step carry the new pass
+  // NOTE: only waits from an earlier frame are tested. A wait begun in this
+  // frame (in Update, an input listener, the main-thread queue, a timer, or
+  // by a routine resumed in this very step) is first tested next frame, so
+  // "next frame" always means the frame after the one it was asked in.
+  const std::uint64_t frame = time.frameCount;
   std::size_t count = order_.size();
   for (std::size_t i = 0; i < count; ++i) {
     std::uint32_t slot = order_[i];
@@ -237,7 +241,7 @@ void RoutineScheduler::RunFrameStep(const FrameTime& time) {
       Finish(slot);
       continue;
     }
-    if (e.waitPass > pass) continue;
+    if (e.waitFrame >= frame) continue;
     bool ready = false;
     switch (e.wait) {
       case Detail::WaitKind::NextFrame: ready = true; break;

@@ -112,15 +112,21 @@ namespace Detail {
 enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, Time, Predicate };
 }
 
-// What a routine can wait for.
+// What a routine can wait for. Every wait but EndOfFrame is tested in the
+// routines step of the frames after the one in which it began, wherever it
+// began (Update, Start, an input listener, a timer or tween callback, another
+// routine or this one): a wait asked for in frame F is first tested in F + 1.
 namespace Wait {
 
+// Resumes in the routines step of the next frame.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
 
+// Resumes in the end-of-frame step of this frame (after LateUpdate), or of
+// the next frame when asked for during that step or after it.
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
@@ -144,7 +150,7 @@ struct RealSeconds : Seconds {
 };
 
 // Until the predicate holds; tested at once, then once per frame in the
-// routines step.
+// routines step, from the next frame on.
 template <class Predicate>
 struct Until {
   explicit Until(Predicate p) : predicate(std::move(p)) {}
@@ -194,7 +200,7 @@ class RoutineScheduler {
     std::coroutine_handle<> current;
     ObjectId owner;
     std::uint32_t generation = 1;
-    std::uint64_t waitPass = 0;
+    std::uint64_t waitFrame = 0;  // the frame in which the current wait began
     double until = 0;
     bool (*test)(void*) = nullptr;
     void* testContext = nullptr;
@@ -207,6 +213,7 @@ class RoutineScheduler {
 
   void Resume(std::uint32_t slot);
   void Finish(std::uint32_t slot);
+  std::uint64_t CurrentFrame() const { return time_ != nullptr ? time_->frameCount : 0; }
 
   ObjectId engineAnchor_;
   const FrameTime* time_ = nullptr;
@@ -216,7 +223,6 @@ class RoutineScheduler {
   std::vector<std::uint32_t> retired_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> endOfFrame_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> endOfFrameRunning_;
-  std::uint64_t pass_ = 1;
 };
 
 template <class Predicate>
