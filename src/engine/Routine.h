@@ -2,12 +2,12 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <utility>
 #include <vector>
 
 #include "engine/FrameTime.h"
+#include "engine/HandleTable.h"
 #include "engine/Object.h"
 #include "engine/Scoped.h"
 
@@ -199,14 +199,12 @@ class RoutineScheduler {
     Routine::Handle root;
     std::coroutine_handle<> current;
     ObjectId owner;
-    std::uint32_t generation = 1;
     std::uint64_t waitFrame = 0;  // the frame in which the current wait began
     double until = 0;
     bool (*test)(void*) = nullptr;
     void* testContext = nullptr;
     Detail::WaitKind wait = Detail::WaitKind::None;
     TimeKind timeKind = TimeKind::Scaled;
-    bool active = false;
     bool executing = false;
     bool stopRequested = false;
   };
@@ -217,10 +215,11 @@ class RoutineScheduler {
 
   ObjectId engineAnchor_;
   const FrameTime* time_ = nullptr;
-  std::deque<Entry> entries_;
-  std::vector<std::uint32_t> freeSlots_;
+  // NOTE: a finished routine's slot is freed only when the routines step
+  // drops it from the run order, so a routine started meanwhile never runs
+  // twice in one step.
+  HandleTable<Entry> entries_;
   std::vector<std::uint32_t> order_;
-  std::vector<std::uint32_t> retired_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> endOfFrame_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> endOfFrameRunning_;
 };
