@@ -31,6 +31,9 @@
 #include "engine/sdl/TextRenderer.h"
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
+#include "platform/http/CurlTransport.h"
+#include "screens/hall/HallConfig.h"
+#include "screens/install/HallScreens.h"
 #include "table/view/GameplayTable.h"
 
 #ifndef ORVANE_ASSETS_DIR
@@ -84,6 +87,9 @@ int main(int argc, char** argv) {
   Core::InstallCoreUi(engine);
   Core::InstallWeb();
   Table::InstallGameplayScene(engine.Templates());
+  Screens::HallConfig::Load(assets / "HallConfig.json");
+  Screens::InstallHallScreens(
+      engine, Screens::DesktopHallKits(Platform::Http::SharedCurlTransport(), Screens::ConfiguredWebBase()));
   Core::AppScenes::RegisterAll(engine);
 
   Engine::Sdl::SdlWindow window(engine, text);

@@ -1,0 +1,50 @@
+#include "screens/hall/HallDialogs.h"
+
+#include <map>
+
+#include "foundation/logging/Logger.h"
+
+namespace Orvane::Screens {
+
+namespace {
+std::map<HallDialog, HallDialogs::Opener>& Openers() {
+  static auto* openers = new std::map<HallDialog, HallDialogs::Opener>;
+  return *openers;
+}
+}  // namespace
+
+const char* HallDialogs::NameOf(HallDialog dialog) {
+  switch (dialog) {
+    case HallDialog::Register: return "register";
+    case HallDialog::ForgetPassword: return "forgotten-password";
+    case HallDialog::CreateRoom: return "create-room";
+    case HallDialog::TopUp: return "top-up";
+    case HallDialog::Banner: return "banner";
+  }
+  return "unknown";
+}
+
+void HallDialogs::SetOpener(HallDialog dialog, Opener opener) {
+  if (opener) {
+    Openers()[dialog] = std::move(opener);
+  } else {
+    Openers().erase(dialog);
+  }
+}
+
+bool HallDialogs::Has(HallDialog dialog) { return Openers().count(dialog) != 0; }
+
+bool HallDialogs::Open(HallDialog dialog, const HallDialogArgs& args) {
+  auto it = Openers().find(dialog);
+  if (it == Openers().end()) {
+    Logger::LogWarning(std::string("The ") + NameOf(dialog) + " dialog is not available yet");
+    return false;
+  }
+  Opener opener = it->second;  // the opener may register others
+  opener(args);
+  return true;
+}
+
+void HallDialogs::Clear() { Openers().clear(); }
+
+}  // namespace Orvane::Screens
