@@ -20,6 +20,16 @@ const char* HallDialogs::NameOf(HallDialog dialog) {
     case HallDialog::CreateRoom: return "create-room";
     case HallDialog::TopUp: return "top-up";
     case HallDialog::Banner: return "banner";
+    case HallDialog::Profile: return "profile";
+    case HallDialog::ShortProfile: return "short profile";
+    case HallDialog::Inbox: return "inbox";
+    case HallDialog::LeaderBoard: return "leaderboard";
+    case HallDialog::FreeCoin: return "free-coin";
+    case HallDialog::Announcement: return "announcement";
+    case HallDialog::JarHistories: return "jackpot history";
+    case HallDialog::Menu: return "table menu";
+    case HallDialog::GameplayChat: return "table chat";
+    case HallDialog::RewardExchange: return "reward-exchange";
   }
   return "unknown";
 }

@@ -1,17 +1,42 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace Orvane::Engine {
+struct Sprite;
+}
 
 namespace Orvane::Screens {
 
 // Dialogs the hall's screens open but other libraries own.
-enum class HallDialog { Register, ForgetPassword, CreateRoom, TopUp, Banner };
+enum class HallDialog {
+  Register,
+  ForgetPassword,
+  CreateRoom,
+  TopUp,
+  Banner,
+  Profile,
+  ShortProfile,
+  Inbox,
+  LeaderBoard,
+  FreeCoin,
+  Announcement,
+  JarHistories,
+  Menu,
+  GameplayChat,
+  RewardExchange,
+};
 
 struct HallDialogArgs {
   std::int64_t gold = 0;
   std::string text;
+  // What a dialog is opened with beyond these (a player, a record ...).
+  std::any data;
+  std::shared_ptr<const Engine::Sprite> avatar;
 };
 
 // The openers of those dialogs, registered by their owners at start-up.

@@ -94,7 +94,9 @@ void LobbyPresenter::JoinToGame(const DataRoomInfo& room) {
 
 void LobbyPresenter::CreateLobby(std::int64_t gold) {
   InterstitialRule::Apply();
-  HallDialogs::Open(HallDialog::CreateRoom, {.gold = gold, .text = ""});
+  HallDialogArgs args;
+  args.gold = gold;
+  HallDialogs::Open(HallDialog::CreateRoom, args);
 }
 
 void LobbyPresenter::QuickJoin() {

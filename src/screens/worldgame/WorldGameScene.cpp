@@ -31,7 +31,9 @@ void WorldGamePresenter::PlayGame(const GameType& gameType) {
   if (&gameType == &GameType::BC || &gameType == &GameType::POKER) {
     // The banner dialog belongs to the announcements; a plain message
     // stands in until it is there.
-    if (!HallDialogs::Open(HallDialog::Banner, {.gold = 0, .text = kComingSoon}))
+    HallDialogArgs banner;
+    banner.text = kComingSoon;
+    if (!HallDialogs::Open(HallDialog::Banner, banner))
       Core::AppServices::Dialogs().ShowMessage("", kComingSoon);
     return;
   }

@@ -30,6 +30,7 @@
 #include "platform/http/CurlTransport.h"
 #include "screens/hall/HallConfig.h"
 #include "table/view/GameplayTable.h"
+#include "game/zone.pb.h"
 #include "testserver/Scenario.h"
 
 namespace Orvane::Testing {
@@ -41,6 +42,15 @@ std::filesystem::path E2eOutputPath(const std::string& name) {
   const std::filesystem::path base =
       dir != nullptr && *dir != '\0' ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
   return base / name;
+}
+
+Realtime::KvObject ErrorReply(const std::string& message, int code) {
+  ::game::message::protobuf::zone::PB_Error error;
+  error.set_errormessage(message);
+  error.set_errorcode(code);
+  Realtime::KvObject params;
+  params.PutByteArray("m", BytesOf(error));
+  return params;
 }
 
 // The SDL runtime, fonts and painted art, made once per test program.
@@ -291,6 +301,17 @@ std::string E2eClient::TextOf(std::string_view path) const {
   if (auto* text = node->GetComponent<Engine::Text>()) return text->GetText();
   if (auto* text = node->GetComponentInChildren<Engine::Text>()) return text->GetText();
   return "";
+}
+
+bool E2eClient::LogInAs(const std::string& user, const std::string& password) {
+  if (!WaitForScreen("LoginScene")) return false;
+  if (!Type("txtUsername", user) || !Type("txtPassword", password) || !Press("btnLogin")) return false;
+  return WaitForScreen("WorldGameScene");
+}
+
+bool E2eClient::EnterLobby(const std::string& gameButton) {
+  if (!Press(gameButton) || !WaitForScreen("LobbyScene")) return false;
+  return RunUntil([&] { return !FindAll("lbRoomNumber").empty(); });
 }
 
 EScene E2eClient::Scene() const {

@@ -96,6 +96,12 @@ class E2eClient {
   // below); "" when it has none.
   std::string TextOf(std::string_view path) const;
 
+  // --- roads ------------------------------------------------------------------------
+  // From the login screen to the game chooser with that account.
+  bool LogInAs(const std::string& user, const std::string& password);
+  // From the chooser, the game's button, to its lobby with its rows drawn.
+  bool EnterLobby(const std::string& gameButton);
+
   // --- state ------------------------------------------------------------------------
   EScene Scene() const;
   std::string ActiveScreen() const;
@@ -126,6 +132,9 @@ class E2eClient {
   std::unique_ptr<Drawing> drawing_;
   std::unique_ptr<Engine::Preferences> preferences_;
 };
+
+// The parameters of the server's error reply "er" (PB_Error under "m").
+Realtime::KvObject ErrorReply(const std::string& message, int code);
 
 // Where a test leaves files for people to look at.
 std::filesystem::path E2eOutputPath(const std::string& name);
