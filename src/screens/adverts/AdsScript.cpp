@@ -4,7 +4,7 @@
 #include "core/app/AppServices.h"
 #include "engine/Schedule.h"
 #include "foundation/logging/Logger.h"
-#include "network/api/Facades.h"
+#include "core/api/Facades.h"
 #include "screens/hall/HallBars.h"
 #include "screens/hall/HallConfig.h"
 

@@ -1,7 +1,7 @@
 #include "screens/install/HallScreens.h"
 
 #include "core/app/AppConfig.h"
-#include "core/app/OrvaneApp.h"
+#include "core/shell/OrvaneApp.h"
 #include "engine/Engine.h"
 #include "foundation/threading/ThreadHandler.h"
 #include "platform/kits/AdvertKit.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/app/AppGlobal.h"
-#include "core/app/AppScenes.h"
+#include "core/shell/AppScenes.h"
 #include "core/app/AppServices.h"
 #include "core/app/GameUtil.h"
-#include "core/app/OrvaneApp.h"
+#include "core/shell/OrvaneApp.h"
 #include "core/dialogs/LoadingView.h"
 #include "engine/Engine.h"
 #include "engine/controls/CanvasGroup.h"
@@ -17,7 +17,7 @@
 #include "foundation/logging/Logger.h"
 #include "foundation/threading/ThreadHandler.h"
 #include "foundation/util/Convert.h"
-#include "network/api/Facades.h"
+#include "core/api/Facades.h"
 #include "screens/adverts/AdsScript.h"
 #include "screens/hall/HallBars.h"
 #include "screens/hall/HallDialogs.h"

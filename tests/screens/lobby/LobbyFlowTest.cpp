@@ -15,6 +15,19 @@ using Screens::HallDialog;
 using Screens::HallDialogs;
 using Screens::LobbyPresenter;
 
+// A room of the local hall.
+TestServer::HallRoom Room(std::int32_t id, std::int32_t stakes, std::int32_t size, std::int32_t users, bool playing) {
+  TestServer::HallRoom room;
+  room.roomId = id;
+  room.roomNumber = id % 100;
+  room.stakes = stakes;
+  room.size = size;
+  room.userCount = users;
+  room.playing = playing;
+  room.gameRuleType = "normal";
+  return room;
+}
+
 class LobbyFlowTest : public ::testing::Test {
  protected:
   void Open(E2eOptions options = {}, const std::string& game = "btnPhom") {
@@ -67,10 +80,8 @@ TEST_F(LobbyFlowTest, RowsShowTheRoomsByStakeDescendingWithTheirState) {
 
 TEST_F(LobbyFlowTest, ColumnSortsFlipTheirDirectionAndKeepEqualKeysInOrder) {
   TestServer::HallSettings hall = TestServer::HallService::LocalPlay();
-  hall.rooms = {{201, 1, 500, 4, 2, false, false, "normal"},
-                {202, 2, 1000, 4, 4, false, false, "normal"},
-                {203, 3, 500, 4, 0, true, false, "normal"},
-                {204, 4, 1000, 4, 2, true, false, "normal"}};
+  hall.rooms = {Room(201, 500, 4, 2, false), Room(202, 1000, 4, 4, false), Room(203, 500, 4, 0, true),
+                Room(204, 1000, 4, 2, true)};
   E2eOptions options;
   options.hall = hall;
   Open(std::move(options));
@@ -169,8 +180,7 @@ TEST_F(LobbyFlowTest, PlayNowRefusedForLackOfGoldOffersATopUpThenShowsTheMessage
 
 TEST_F(LobbyFlowTest, RoomsWithoutSeatsOrWithHugeStakesAreShownSafely) {
   TestServer::HallSettings hall = TestServer::HallService::LocalPlay();
-  hall.rooms = {{301, 1, 2'000'000'000, 0, 0, false, false, "normal"},
-                {302, 2, 100, 4, 4, false, false, "normal"}};
+  hall.rooms = {Room(301, 2'000'000'000, 0, 0, false), Room(302, 100, 4, 4, false)};
   E2eOptions options;
   options.hall = hall;
   Open(std::move(options), "btnSam");

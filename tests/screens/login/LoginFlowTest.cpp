@@ -2,7 +2,7 @@
 
 #include "core/app/AppSession.h"
 #include "engine/controls/CanvasGroup.h"
-#include "network/api/Facades.h"
+#include "core/api/Facades.h"
 #include "screens/hall/HallDialogs.h"
 #include "screens/social/SocialService.h"
 #include "support/e2e/E2eClient.h"

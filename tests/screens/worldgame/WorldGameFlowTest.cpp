@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/app/GameType.h"
+#include "domain/gametype/GameType.h"
 #include "engine/controls/Text.h"
-#include "network/api/Facades.h"
+#include "core/api/Facades.h"
 #include "screens/hall/HallDialogs.h"
 #include "screens/worldgame/WorldGameScene.h"
 #include "support/e2e/E2eClient.h"

@@ -5,12 +5,13 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "app/DesktopClient.h"
 #include "core/app/AppConfig.h"
-#include "core/app/AppScenes.h"
+#include "core/shell/AppScenes.h"
 #include "core/app/AppServices.h"
-#include "core/app/AppSetting.h"
-#include "core/app/CoreUiBridge.h"
-#include "core/app/OrvaneApp.h"
+#include "core/shell/AppSetting.h"
+#include "core/shell/CoreUiBridge.h"
+#include "core/shell/OrvaneApp.h"
 #include "core/app/WebBridge.h"
 #include "core/flow/SceneHandler.h"
 #include "engine/Preferences.h"
@@ -77,14 +78,6 @@ struct E2eClient::Drawing {
 
 namespace {
 
-Screens::HallKits Completed(Screens::HallKits given, const std::string& webBase) {
-  Screens::HallKits desktop = Screens::DesktopHallKits(Platform::Http::SharedCurlTransport(), webBase);
-  if (!given.adverts) given.adverts = desktop.adverts;
-  if (!given.social) given.social = desktop.social;
-  if (!given.store) given.store = desktop.store;
-  return given;
-}
-
 void CollectNamed(Engine::Node& node, std::string_view name, std::vector<Engine::Node*>& out, bool firstOnly) {
   if (!node.ActiveInHierarchy()) return;
   if (node.Name() == name && !node.IsDestroying()) {
@@ -142,7 +135,7 @@ E2eClient::E2eClient(E2eOptions givenOptions) : options(std::move(givenOptions))
     return std::make_unique<Realtime::Client>(clientOptions);
   });
 
-  // What main composes, with the device's URL opener recorded.
+  // What the executable composes, with the device's URL opener recorded.
   Core::AppPlatform platform;
   platform.reachability = [] { return Utils::ENetworkReachability::ReachableViaLocalAreaNetwork; };
   platform.openUrl = [this](const std::string& url) {
@@ -150,13 +143,11 @@ E2eClient::E2eClient(E2eOptions givenOptions) : options(std::move(givenOptions))
     return true;
   };
   platform.deviceModel = [] { return std::string("Linux desktop"); };
-  Core::AppServices::SetPlatform(platform);
-  Core::InstallCoreUi(engine);
-  Core::InstallWeb();
-  Table::InstallGameplayScene(engine.Templates());
-  Screens::HallConfig::Set(Screens::HallConfig{});
-  Screens::InstallHallScreens(engine, Completed(options.kits, Screens::ConfiguredWebBase()));
-  Core::AppScenes::RegisterAll(engine);
+  App::ClientParts parts;
+  parts.platform = platform;
+  parts.kits = options.kits;
+  parts.readAppConfig = false;
+  App::ComposeClient(engine, std::filesystem::path(ORVANE_SOURCE_DIR) / "assets", std::move(parts));
   if (options.beforeStart) options.beforeStart();
 }
 
