@@ -89,6 +89,7 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   std::set<std::string> movesInstalled;
   std::map<std::string, std::string> socialTokens;  // token → social id
   std::set<std::pair<std::string, std::string>> rewardsTaken;  // user, gift code or free-coin command
+  std::map<SessionId, std::size_t> sent;  // extension responses per session
   std::int64_t fees = 0;
   std::int32_t nextUserId = 1000;
   std::int32_t nextRoomId = 1;

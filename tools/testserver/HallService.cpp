@@ -106,6 +106,7 @@ void HallService::Core::Settle() {
 
 void HallService::Core::Send(SessionId session, const std::string& cmd, const KvObject& params,
                              std::optional<std::int32_t> roomId) {
+  ++sent[session];
   server.Push(session, cmd, params, roomId);
 }
 
@@ -456,10 +457,13 @@ void HallService::RegisterReferee(std::int32_t game, RefereeFactory factory) {
 }
 
 bool HallService::PushTo(const std::string& userName, const std::string& cmd, const KvObject& params) {
-  auto session = SessionOf(userName);
-  if (!session) return false;
-  core_->server.Push(*session, cmd, params);
-  return true;
+  std::lock_guard lock(core_->mutex);
+  for (const auto& [id, info] : core_->sessions) {
+    if (info.userName != userName) continue;
+    core_->Send(id, cmd, params, std::nullopt);
+    return true;
+  }
+  return false;
 }
 
 SocialToken HallService::IssueSocialToken() {
@@ -514,6 +518,12 @@ std::optional<std::int64_t> HallService::Gold(const std::string& userName) const
   std::lock_guard lock(core_->mutex);
   const HallAccount* account = core_->Account(userName);
   return account ? std::optional(account->gold) : std::nullopt;
+}
+
+std::size_t HallService::SentTo(SessionId session) const {
+  std::lock_guard lock(core_->mutex);
+  auto it = core_->sent.find(session);
+  return it != core_->sent.end() ? it->second : 0;
 }
 
 std::int64_t HallService::FeesCollected() const {

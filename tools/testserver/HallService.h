@@ -106,6 +106,9 @@ class HallService {
   std::optional<RoomView> Room(std::int32_t roomId) const;
   std::optional<std::int64_t> Gold(const std::string& userName) const;
   std::int64_t FeesCollected() const;
+  // Extension responses the hall has sent to the session so far: a test
+  // that has received as many has seen everything.
+  std::size_t SentTo(SessionId session) const;
 
  private:
   struct Core;
