@@ -66,7 +66,7 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   // Checks gold and seats, sends "rj" and seats the player.
   void SeatPlayer(SessionId session, SessionInfo& info, Room& room);
   void InstallMoves(const ITableReferee& referee);
-  std::unique_ptr<TableHost> MakeTable(const RoomSpec& spec);
+  std::unique_ptr<TableHost> MakeTable(const RoomSetup& setup);
   // Economy (HallEconomy.cpp).
   void InstallEconomy();
   void GiftCode(SessionId session, const RequestRecord& request);

@@ -195,7 +195,7 @@ bool ParseHall(std::string_view text, HallSettings& hall, std::string& error) {
   });
   if (read.Has("rooms")) result.rooms.clear();
   read.Each("rooms", [&](Reader& entry) {
-    RoomSpec room;
+    RoomSetup room;
     entry.Get("id", room.roomId);
     entry.Get("number", room.roomNumber);
     entry.Get("game", room.game);

@@ -57,16 +57,16 @@ HallService::Core::Core(RealtimeServer& server, HallSettings settings) : server(
     accounts[account.userName] = account;
     nextUserId = std::max(nextUserId, account.userId + 1);
   }
-  for (const RoomSpec& spec : this->settings.rooms) nextRoomId = std::max(nextRoomId, spec.roomId + 1);
+  for (const RoomSetup& setup : this->settings.rooms) nextRoomId = std::max(nextRoomId, setup.roomId + 1);
 }
 
-std::unique_ptr<TableHost> HallService::Core::MakeTable(const RoomSpec& spec) {
+std::unique_ptr<TableHost> HallService::Core::MakeTable(const RoomSetup& setup) {
   std::unique_ptr<ITableReferee> referee;
-  if (auto it = settings.referees.find(spec.game); it != settings.referees.end() && it->second) {
+  if (auto it = settings.referees.find(setup.game); it != settings.referees.end() && it->second) {
     referee = it->second();
     if (referee) InstallMoves(*referee);
   }
-  return std::make_unique<TableHost>(*this, spec, std::move(referee));
+  return std::make_unique<TableHost>(*this, setup, std::move(referee));
 }
 
 void HallService::Core::Install(const std::string& cmd, Handler handler) {
@@ -91,7 +91,7 @@ void HallService::Core::Settle() {
   for (auto it = rooms.begin(); it != rooms.end();) {
     const TableHost& table = *it->second.table;
     if (it->second.created && table.Seats().empty() && table.CurrentPhase() == TableHost::Phase::Waiting) {
-      games.insert(table.Spec().game);
+      games.insert(table.Setup().game);
       it = rooms.erase(it);
     } else {
       ++it;
@@ -229,15 +229,15 @@ void HallService::Core::SendRooms(SessionId session) {
   Zone::PBRoomList list;
   for (const auto& [id, room] : rooms) {
     const TableHost& table = *room.table;
-    if (table.Spec().game != game) continue;
+    if (table.Setup().game != game) continue;
     auto* wire = list.add_goldrooms();
     wire->set_roomid(id);
-    wire->set_stakes(table.Spec().stakes);
+    wire->set_stakes(table.Setup().stakes);
     wire->set_playing(table.ShownPlaying());
     wire->set_usercount(static_cast<std::int32_t>(table.Seats().size()));
-    wire->set_size(table.Spec().size);
-    wire->set_gameruletype(table.Spec().gameRuleType);
-    wire->set_locked(table.Spec().locked || !table.Spec().password.empty());
+    wire->set_size(table.Setup().size);
+    wire->set_gameruletype(table.Setup().gameRuleType);
+    wire->set_locked(table.Setup().locked || !table.Setup().password.empty());
   }
   Send(session, "rs", Payload("c", list), std::nullopt);
 }
@@ -267,19 +267,19 @@ void HallService::Core::Refresh(SessionId session, const RequestRecord&) { SendR
 void HallService::Core::SeatPlayer(SessionId session, SessionInfo& info, Room& room) {
   TableHost& table = *room.table;
   HallAccount* account = Account(info.userName);
-  const RoomSpec& spec = table.Spec();
+  const RoomSetup& setup = table.Setup();
   if (!account) return Refuse(session, kWrongPassword, HallError::WrongLogin);
   if (table.Full()) return Refuse(session, kRoomFull, HallError::RoomFull);
-  if (account->gold < static_cast<std::int64_t>(spec.stakes) * ChipMultiple(spec.game))
+  if (account->gold < static_cast<std::int64_t>(setup.stakes) * ChipMultiple(setup.game))
     return Refuse(session, kNotEnoughGold, HallError::NotEnoughGold);
   InGame::PB_RoomJoin join;
-  join.set_roomid(spec.roomId);
-  join.set_roomnumber(spec.roomNumber);
-  join.set_gametype(spec.game);
+  join.set_roomid(setup.roomId);
+  join.set_roomnumber(setup.roomNumber);
+  join.set_gametype(setup.game);
   join.set_roomtype(0);
-  Send(session, "rj", Payload("m", join), spec.roomId);
-  info.roomId = spec.roomId;
-  info.game = spec.game;
+  Send(session, "rj", Payload("m", join), setup.roomId);
+  info.roomId = setup.roomId;
+  info.game = setup.game;
   table.Sit(session, *account);
 }
 
@@ -289,9 +289,9 @@ void HallService::Core::JoinRoom(SessionId session, const RequestRecord& request
   if (it->second.roomId) return Refuse(session, kAtATable, HallError::AtATable);
   auto room = rooms.find(request.params.GetInt("r").ValueOr(-1));
   if (room == rooms.end()) return Refuse(session, kNoRoom, HallError::NoRoom);
-  const RoomSpec& spec = room->second.table->Spec();
-  if (spec.locked) return Refuse(session, kRoomLocked, HallError::RoomLocked);
-  if (!spec.password.empty() && request.params.GetText("p").ValueOr("") != spec.password)
+  const RoomSetup& setup = room->second.table->Setup();
+  if (setup.locked) return Refuse(session, kRoomLocked, HallError::RoomLocked);
+  if (!setup.password.empty() && request.params.GetText("p").ValueOr("") != setup.password)
     return Refuse(session, kWrongRoomPassword, HallError::WrongPassword);
   SeatPlayer(session, it->second, room->second);
 }
@@ -305,9 +305,9 @@ void HallService::Core::QuickJoin(SessionId session, const RequestRecord&) {
   bool tooPoor = false;
   for (auto& [id, room] : rooms) {
     const TableHost& table = *room.table;
-    const RoomSpec& spec = table.Spec();
-    if (spec.game != it->second.game || spec.locked || !spec.password.empty() || table.Full()) continue;
-    if (!account || account->gold < static_cast<std::int64_t>(spec.stakes) * ChipMultiple(spec.game)) {
+    const RoomSetup& setup = table.Setup();
+    if (setup.game != it->second.game || setup.locked || !setup.password.empty() || table.Full()) continue;
+    if (!account || account->gold < static_cast<std::int64_t>(setup.stakes) * ChipMultiple(setup.game)) {
       tooPoor = true;
       continue;
     }
@@ -328,21 +328,21 @@ void HallService::Core::CreateRoom(SessionId session, const RequestRecord& reque
   if (it->second.game == 0) return Refuse(session, kNoRoom, HallError::NoRoom);
   auto index = request.params.GetByte("i");
   if (!index.HasValue() || index.Value() >= ServerStakes().size()) return Refuse(session, kBadStake, HallError::BadStake);
-  RoomSpec spec;
-  spec.game = it->second.game;
-  spec.stakes = ServerStakes()[index.Value()];
+  RoomSetup setup;
+  setup.game = it->second.game;
+  setup.stakes = ServerStakes()[index.Value()];
   const HallAccount* account = Account(it->second.userName);
-  if (!account || account->gold < static_cast<std::int64_t>(spec.stakes) * ChipMultiple(spec.game))
+  if (!account || account->gold < static_cast<std::int64_t>(setup.stakes) * ChipMultiple(setup.game))
     return Refuse(session, kNotEnoughGold, HallError::NotEnoughGold);
-  spec.roomId = nextRoomId++;
+  setup.roomId = nextRoomId++;
   for (const auto& [id, room] : rooms) {
-    if (room.table->Spec().game == spec.game) spec.roomNumber = std::max(spec.roomNumber, room.table->Spec().roomNumber);
+    if (room.table->Setup().game == setup.game) setup.roomNumber = std::max(setup.roomNumber, room.table->Setup().roomNumber);
   }
-  ++spec.roomNumber;
-  auto seats = settings.seatsByGame.find(spec.game);
-  spec.size = seats != settings.seatsByGame.end() ? seats->second : 4;
-  Room& room = rooms[spec.roomId] = Room{MakeTable(spec), true};
-  changedGames.insert(spec.game);
+  ++setup.roomNumber;
+  auto seats = settings.seatsByGame.find(setup.game);
+  setup.size = seats != settings.seatsByGame.end() ? seats->second : 4;
+  Room& room = rooms[setup.roomId] = Room{MakeTable(setup), true};
+  changedGames.insert(setup.game);
   SeatPlayer(session, it->second, room);
 }
 
@@ -410,7 +410,7 @@ HallService::HallService(RealtimeServer& server, HallSettings settings)
   core_->InstallEconomy();
   // Made here, not in the core's constructor: a referee's moves install
   // handlers that hold the core weakly.
-  for (const RoomSpec& spec : core_->settings.rooms) core_->rooms[spec.roomId] = Core::Room{core_->MakeTable(spec), false};
+  for (const RoomSetup& setup : core_->settings.rooms) core_->rooms[setup.roomId] = Core::Room{core_->MakeTable(setup), false};
 }
 
 HallService::~HallService() {
@@ -452,7 +452,7 @@ void HallService::RegisterReferee(std::int32_t game, RefereeFactory factory) {
   std::lock_guard lock(core_->mutex);
   core_->settings.referees[game] = std::move(factory);
   for (auto& [id, room] : core_->rooms) {
-    if (room.table->Spec().game == game && room.table->Seats().empty()) room.table = core_->MakeTable(room.table->Spec());
+    if (room.table->Setup().game == game && room.table->Seats().empty()) room.table = core_->MakeTable(room.table->Setup());
   }
 }
 
@@ -498,9 +498,9 @@ std::vector<RoomView> HallService::Rooms(std::int32_t game) const {
   std::vector<RoomView> views;
   for (const auto& [id, room] : core_->rooms) {
     const TableHost& table = *room.table;
-    if (game != 0 && table.Spec().game != game) continue;
-    RoomView view{table.Spec(), table.CurrentPhase(), table.Rounds(), table.Seats(), room.created};
-    view.spec.playing = table.ShownPlaying();
+    if (game != 0 && table.Setup().game != game) continue;
+    RoomView view{table.Setup(), table.CurrentPhase(), table.Rounds(), table.Seats(), room.created};
+    view.setup.playing = table.ShownPlaying();
     for (auto& seat : view.seats) seat.botGold = table.GoldOf(seat);
     views.push_back(std::move(view));
   }
@@ -509,7 +509,7 @@ std::vector<RoomView> HallService::Rooms(std::int32_t game) const {
 
 std::optional<RoomView> HallService::Room(std::int32_t roomId) const {
   for (RoomView& view : Rooms()) {
-    if (view.spec.roomId == roomId) return std::move(view);
+    if (view.setup.roomId == roomId) return std::move(view);
   }
   return std::nullopt;
 }
@@ -554,7 +554,7 @@ HallSettings HallService::LocalPlay() {
   settings.config = DefaultConfig();
   const std::int32_t stakes[] = {100, 500, 1000, 2000, 5000, 10000};
   for (std::int32_t i = 0; i < 6; ++i) {
-    RoomSpec room;
+    RoomSetup room;
     room.roomId = 100 + i;
     room.roomNumber = i + 1;
     room.game = 1;

@@ -48,7 +48,7 @@ namespace Orvane::TestServer {
 
 // A room as the hall holds it now.
 struct RoomView {
-  RoomSpec spec;  // stake, seats, password, lock; `playing` as listed
+  RoomSetup setup;  // stake, seats, password, lock; `playing` as listed
   TableHost::Phase phase = TableHost::Phase::Waiting;
   int rounds = 0;
   std::vector<TableHost::Seat> seats;

@@ -45,7 +45,7 @@ struct HallAccount {
 };
 
 // A room's description (the scenario's, or one a player created).
-struct RoomSpec {
+struct RoomSetup {
   std::int32_t roomId = 0;
   std::int32_t roomNumber = 0;
   std::int32_t game = 0;  // the game code (1 Phom, 2 TLMN, ...)
@@ -97,7 +97,7 @@ struct HallSettings {
   // Social logins with tokens the web port did not issue are accepted too.
   bool acceptAnySocialToken = false;
   std::int64_t newAccountGold = 50000;
-  std::vector<RoomSpec> rooms;
+  std::vector<RoomSetup> rooms;
   // Seats of a room created with "pls", by game code; absent: 4.
   std::map<std::int32_t, std::int32_t> seatsByGame;
   std::int32_t jar = 0;

@@ -22,11 +22,11 @@ KvObject Payload(const std::string& key, const Message& message) {
 
 }  // namespace
 
-TableHost::TableHost(TableEnv& env, RoomSpec spec, std::unique_ptr<ITableReferee> referee)
-    : env_(env), spec_(std::move(spec)), referee_(std::move(referee)) {
-  if (spec_.size < 1) spec_.size = 1;
+TableHost::TableHost(TableEnv& env, RoomSetup setup, std::unique_ptr<ITableReferee> referee)
+    : env_(env), setup_(std::move(setup)), referee_(std::move(referee)) {
+  if (setup_.size < 1) setup_.size = 1;
   if (referee_) moveCommands_ = referee_->MoveCommands();
-  for (std::int32_t i = 0; i < spec_.bots && !Full(); ++i) {
+  for (std::int32_t i = 0; i < setup_.bots && !Full(); ++i) {
     const auto& names = env_.Settings().bots.names;
     Seat bot;
     bot.bot = true;
@@ -83,7 +83,7 @@ std::int32_t TableHost::FeePercent() const { return env_.Settings().feePercent; 
 
 std::uint64_t TableHost::Seed() const {
   // Distinct per room and round, the same for the same hall seed.
-  return env_.Seed() * 1'000'003ULL + static_cast<std::uint64_t>(spec_.roomId) * 10'007ULL +
+  return env_.Seed() * 1'000'003ULL + static_cast<std::uint64_t>(setup_.roomId) * 10'007ULL +
          static_cast<std::uint64_t>(rounds_);
 }
 
@@ -91,14 +91,14 @@ std::uint64_t TableHost::Seed() const {
 
 void TableHost::SendTo(int seat, const std::string& cmd, const KvObject& params) {
   Seat* target = AtPosition(seat);
-  if (target && !target->bot && !target->gone) env_.Send(target->session, cmd, params, spec_.roomId);
+  if (target && !target->bot && !target->gone) env_.Send(target->session, cmd, params, setup_.roomId);
 }
 
 void TableHost::SendToAll(const std::string& cmd, const KvObject& params) { SendAllBut(-1, cmd, params); }
 
 void TableHost::SendAllBut(int position, const std::string& cmd, const KvObject& params) {
   for (const Seat& seat : seats_) {
-    if (seat.position != position && !seat.bot && !seat.gone) env_.Send(seat.session, cmd, params, spec_.roomId);
+    if (seat.position != position && !seat.bot && !seat.gone) env_.Send(seat.session, cmd, params, setup_.roomId);
   }
 }
 
@@ -117,7 +117,7 @@ void TableHost::SendSeatsTo(const Seat& newcomer) {
   for (const Seat& seat : seats_) {
     InGame::PBNewPlayer entered;
     *entered.mutable_position() = Wire(seat, GoldOf(seat));
-    env_.Send(newcomer.session, "1", Payload("m", entered), spec_.roomId);
+    env_.Send(newcomer.session, "1", Payload("m", entered), setup_.roomId);
   }
 }
 
@@ -132,7 +132,7 @@ int TableHost::TakeSeat(Seat seat) {
   *entered.mutable_position() = Wire(placed, GoldOf(placed));
   SendAllBut(placed.position, "1", Payload("m", entered));
   if (!placed.bot) SendSeatsTo(placed);
-  env_.RoomChanged(spec_.game);
+  env_.RoomChanged(setup_.game);
   MaybeStartCountdown();
   ScheduleBot();
   return seat.position;
@@ -179,7 +179,7 @@ TableHost::LeaveAnswer TableHost::RequestLeave(SessionId session) {
   Remove(seat->position);
   RemoveBotsIfAlone();
   MaybeCancelCountdown();
-  env_.RoomChanged(spec_.game);
+  env_.RoomChanged(setup_.game);
   return LeaveAnswer::Left;
 }
 
@@ -194,7 +194,7 @@ void TableHost::SessionEnded(SessionId session) {
   Remove(seat->position);
   RemoveBotsIfAlone();
   MaybeCancelCountdown();
-  env_.RoomChanged(spec_.game);
+  env_.RoomChanged(setup_.game);
 }
 
 void TableHost::Ready(SessionId session, bool ready) {
@@ -240,7 +240,7 @@ void TableHost::Move(SessionId session, const std::string& cmd, const KvObject& 
     ::game::message::protobuf::zone::PB_Error error;
     error.set_errormessage(reason);
     error.set_errorcode(static_cast<std::int32_t>(HallError::MoveRefused));
-    env_.Send(session, "er", Payload("m", error), spec_.roomId);
+    env_.Send(session, "er", Payload("m", error), setup_.roomId);
   };
   if (!referee_ || !InRound(seat->position)) {
     refuse("Ván chơi chưa bắt đầu");
@@ -309,7 +309,7 @@ void TableHost::MaybeCancelCountdown() {
 void TableHost::StartRoundNow() {
   if (phase_ != Phase::Countdown) return;
   phase_ = Phase::Playing;
-  spec_.playing = false;
+  setup_.playing = false;
   ++rounds_;
   players_.clear();
   for (Seat& seat : seats_) {
@@ -317,7 +317,7 @@ void TableHost::StartRoundNow() {
     players_.push_back({seat.position, seat.userId, seat.userName, GoldOf(seat), seat.bot});
   }
   SendToAll("3a", KvObject());
-  env_.RoomChanged(spec_.game);
+  env_.RoomChanged(setup_.game);
   referee_->StartRound(*this);
 }
 
@@ -326,7 +326,7 @@ void TableHost::EndRound(const RoundResult& proposed) {
   RoundResult result = proposed;
   std::string problem;
   if (!IsBalanced(result, players_, &problem)) {
-    env_.Log("room " + std::to_string(spec_.roomId) + ": a round result was refused (" + problem +
+    env_.Log("room " + std::to_string(setup_.roomId) + ": a round result was refused (" + problem +
              "); no gold moved");
     result = {};
   }
@@ -362,7 +362,7 @@ void TableHost::EndRound(const RoundResult& proposed) {
   }
   for (int position : leaving) Remove(position);
   RemoveBotsIfAlone();
-  env_.RoomChanged(spec_.game);
+  env_.RoomChanged(setup_.game);
   MaybeStartCountdown();
   ScheduleBot();
 }
@@ -372,14 +372,14 @@ void TableHost::EndRound(const RoundResult& proposed) {
 void TableHost::ScheduleBot() {
   const BotSettings& bots = env_.Settings().bots;
   if (bots.delay.count() <= 0 || botTimer_.IsActive() || !HasPlayers()) return;
-  const int limit = bots.fillTo > 0 ? std::min(bots.fillTo, spec_.size) : spec_.size;
+  const int limit = bots.fillTo > 0 ? std::min(bots.fillTo, setup_.size) : setup_.size;
   if (static_cast<int>(seats_.size()) >= limit) return;
   botTimer_ = Arm(bots.delay, botGen_, [this] { BotArrives(); });
 }
 
 void TableHost::BotArrives() {
   const BotSettings& bots = env_.Settings().bots;
-  const int limit = bots.fillTo > 0 ? std::min(bots.fillTo, spec_.size) : spec_.size;
+  const int limit = bots.fillTo > 0 ? std::min(bots.fillTo, setup_.size) : setup_.size;
   if (!HasPlayers() || static_cast<int>(seats_.size()) >= limit) return;
   Seat bot;
   bot.bot = true;

@@ -63,17 +63,17 @@ class TableHost final : private ITable {
     bool gone = false;     // its session ended
   };
 
-  TableHost(TableEnv& env, RoomSpec spec, std::unique_ptr<ITableReferee> referee);
+  TableHost(TableEnv& env, RoomSetup setup, std::unique_ptr<ITableReferee> referee);
   ~TableHost() override;
   TableHost(const TableHost&) = delete;
   TableHost& operator=(const TableHost&) = delete;
 
-  const RoomSpec& Spec() const { return spec_; }
+  const RoomSetup& Setup() const { return setup_; }
   const std::vector<Seat>& Seats() const { return seats_; }
   Phase CurrentPhase() const { return phase_; }
-  bool ShownPlaying() const { return phase_ == Phase::Playing || spec_.playing; }
+  bool ShownPlaying() const { return phase_ == Phase::Playing || setup_.playing; }
   int Rounds() const { return rounds_; }
-  bool Full() const { return static_cast<int>(seats_.size()) >= spec_.size; }
+  bool Full() const { return static_cast<int>(seats_.size()) >= setup_.size; }
   bool HasPlayers() const;
   bool Seated(SessionId session) const { return Find(session) != nullptr; }
   std::int64_t GoldOf(const Seat& seat) const;
@@ -93,8 +93,8 @@ class TableHost final : private ITable {
 
  private:
   // ITable
-  std::int32_t RoomId() const override { return spec_.roomId; }
-  std::int32_t Stake() const override { return spec_.stakes; }
+  std::int32_t RoomId() const override { return setup_.roomId; }
+  std::int32_t Stake() const override { return setup_.stakes; }
   std::int32_t FeePercent() const override;
   std::uint64_t Seed() const override;
   const std::vector<RoundPlayer>& Players() const override { return players_; }
@@ -125,7 +125,7 @@ class TableHost final : private ITable {
   Realtime::TimerHandle Arm(Realtime::Milliseconds delay, std::uint64_t& generation, std::function<void()> fn);
 
   TableEnv& env_;
-  RoomSpec spec_;
+  RoomSetup setup_;
   std::unique_ptr<ITableReferee> referee_;
   std::vector<std::string> moveCommands_;
   std::vector<TableHost::Seat> seats_;

@@ -20,7 +20,7 @@ using Receipts = ::game::message::protobuf::common::PBReceiptList;
 
 class HallRoundsTest : public HallTest {
  protected:
-  void StartHighCard(std::vector<RoomSpec> rooms) {
+  void StartHighCard(std::vector<RoomSetup> rooms) {
     HallSettings settings = Settings(std::move(rooms));
     settings.referees[2] = [] { return std::make_unique<HighCardReferee>(10s); };
     Start(std::move(settings));
@@ -77,7 +77,7 @@ TEST_F(HallRoundsTest, TheCountdownStartsWithTwoPlayersAndStopsWhenOneLeaves) {
   }
   EXPECT_NE(Responses(alice, "hd")[0].GetInt("c").ValueOr(-1), Responses(bob, "hd")[0].GetInt("c").ValueOr(-1));
   EXPECT_EQ(hall->Room(201)->phase, TableHost::Phase::Playing);
-  EXPECT_TRUE(hall->Room(201)->spec.playing);
+  EXPECT_TRUE(hall->Room(201)->setup.playing);
 }
 
 TEST_F(HallRoundsTest, LeavingMidRoundIsRegisteredCancelledAndDoneAtTheRoundsEnd) {

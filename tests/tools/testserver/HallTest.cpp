@@ -105,7 +105,7 @@ TEST_F(HallTest, TheRoomListStaysTrueAsPlayersComeAndGo) {
   EXPECT_GT(made.roomid(), 202);
   auto view = hall->Room(made.roomid());
   ASSERT_TRUE(view.has_value());
-  EXPECT_EQ(view->spec.stakes, 100);
+  EXPECT_EQ(view->setup.stakes, 100);
   EXPECT_TRUE(view->created);
 
   // alice leaves: she is back in the lobby and sees bob's room.
@@ -136,7 +136,7 @@ TEST_F(HallTest, TheRoomListStaysTrueAsPlayersComeAndGo) {
 }
 
 TEST_F(HallTest, QuickJoinTakesTheFittingRoomWithTheMostCompany) {
-  auto withBots = [](RoomSpec room, int bots) {
+  auto withBots = [](RoomSetup room, int bots) {
     room.bots = bots;
     return room;
   };

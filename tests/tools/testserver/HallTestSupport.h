@@ -26,7 +26,7 @@ class HallTest : public ::testing::Test {
  protected:
   // A hall for tests: alice (250000 gold), bob (80000), carol (2000); no
   // bots, a 5 s countdown, 5 % fee, seed 7; and the given rooms.
-  static HallSettings Settings(std::vector<RoomSpec> rooms) {
+  static HallSettings Settings(std::vector<RoomSetup> rooms) {
     HallSettings settings;
     settings.accounts = {{"alice", "a1", 1001, 250000, "Alice", 0},
                          {"bob", "b1", 1002, 80000, "Bob", 0},
@@ -37,8 +37,8 @@ class HallTest : public ::testing::Test {
     settings.seed = 7;
     return settings;
   }
-  static RoomSpec Room(std::int32_t id, std::int32_t game, std::int32_t stake, std::int32_t size = 4) {
-    RoomSpec room;
+  static RoomSetup Room(std::int32_t id, std::int32_t game, std::int32_t stake, std::int32_t size = 4) {
+    RoomSetup room;
     room.roomId = id;
     room.roomNumber = id % 100;
     room.game = game;

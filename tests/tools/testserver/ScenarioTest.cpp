@@ -21,7 +21,7 @@ TEST(ScenarioTest, TheShippedLocalScenarioReads) {
   ASSERT_TRUE(scenario.hall.has_value());
   const HallSettings& hall = *scenario.hall;
   for (std::int32_t game : {1, 2, 3, 4, 5, 8, 9, 11}) {
-    EXPECT_TRUE(std::any_of(hall.rooms.begin(), hall.rooms.end(), [&](const RoomSpec& r) { return r.game == game; }))
+    EXPECT_TRUE(std::any_of(hall.rooms.begin(), hall.rooms.end(), [&](const RoomSetup& r) { return r.game == game; }))
         << game;
   }
   std::vector<std::string> pushes;
