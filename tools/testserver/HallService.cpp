@@ -37,7 +37,8 @@ std::string RandomToken() {
 }  // namespace
 
 std::int32_t ChipMultiple(std::int32_t game) {
-  // SAM 4, LIENG 8, MB 11, PHOM 1, OE 9, BACAY 3, TLDL 5; any other game 6.
+  // By game code: Sam 4, Lieng 8, Mau Binh 11, Phom 1, Xoc Dia 9, Ba Cay 3,
+  // TLDL 5; any other game (TLMN) 6.
   static const std::map<std::int32_t, std::int32_t> kMultiple = {{4, 20}, {8, 10}, {11, 20}, {1, 5},
                                                                  {9, 1},  {3, 5},  {5, 20}};
   auto it = kMultiple.find(game);
@@ -499,9 +500,12 @@ std::vector<RoomView> HallService::Rooms(std::int32_t game) const {
   for (const auto& [id, room] : core_->rooms) {
     const TableHost& table = *room.table;
     if (game != 0 && table.Setup().game != game) continue;
-    RoomView view{table.Setup(), table.CurrentPhase(), table.Rounds(), table.Seats(), room.created};
+    RoomView view{table.Setup(), table.CurrentPhase(), table.Rounds(), {}, room.created};
     view.setup.playing = table.ShownPlaying();
-    for (auto& seat : view.seats) seat.botGold = table.GoldOf(seat);
+    for (const auto& seat : table.Seats()) {
+      view.seats.push_back(
+          {seat.position, seat.userName, seat.userId, table.GoldOf(seat), seat.bot, seat.ready, seat.leaving});
+    }
     views.push_back(std::move(view));
   }
   return views;

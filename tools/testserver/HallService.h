@@ -46,12 +46,23 @@
 
 namespace Orvane::TestServer {
 
+// A seat as the hall holds it now.
+struct SeatView {
+  int position = 0;
+  std::string userName;
+  std::int32_t userId = 0;
+  std::int64_t gold = 0;
+  bool bot = false;
+  bool ready = false;
+  bool leaving = false;  // registered to leave at the round's end
+};
+
 // A room as the hall holds it now.
 struct RoomView {
   RoomSetup setup;  // stake, seats, password, lock; `playing` as listed
   TableHost::Phase phase = TableHost::Phase::Waiting;
   int rounds = 0;
-  std::vector<TableHost::Seat> seats;
+  std::vector<SeatView> seats;
   bool created = false;  // made with "pls"; goes when it empties
 };
 

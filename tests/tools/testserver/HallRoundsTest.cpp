@@ -150,7 +150,7 @@ TEST_F(HallRoundsTest, TwentySeededRoundsOfHighCardConserveGoldPlusFees) {
   auto totalGold = [&] {
     std::int64_t sum = hall->FeesCollected();
     const auto view = hall->Room(201);
-    for (const auto& seat : view->seats) sum += seat.bot ? seat.botGold : *hall->Gold(seat.userName);
+    for (const auto& seat : view->seats) sum += seat.gold;
     return sum;
   };
   const std::int64_t start = totalGold();
