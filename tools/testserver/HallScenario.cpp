@@ -165,6 +165,7 @@ bool ParseHall(std::string_view text, HallSettings& hall, std::string& error) {
   read.Get("seed", result.seed);
   read.Millis("countdownSeconds", result.countdown, 1000);
   read.Get("lobbyMessage", result.lobbyMessage);
+  read.Get("loginMessage", result.loginMessage);
   if (read.Ok() && read.Has("bots")) {
     if (!read.At("bots").is_object()) {
       read.Fail("\"bots\" must be an object");

@@ -15,7 +15,7 @@
 //                "password": "", "locked": false, "playing": false,
 //                "ruleType": "normal", "bots": 1}],
 //     "pushes": [{"cmd": "cfg", "message": {...}}, {"cmd": "p7", "message": {...}}],
-//     "lobbyMessage": "...",
+//     "loginMessage": "...", "lobbyMessage": "...",
 //     "giftCodes": [{"code": "ORVANE", "gold": 20000, "message": "..."}],
 //     "freeCoin": {"like": 1000, "share": 2000, "rate": 3000, "video": 500, "banner": 200},
 //     "jarHistories": {...}

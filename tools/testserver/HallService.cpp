@@ -217,9 +217,14 @@ void HallService::Core::SendAuth(SessionId session, const HallAccount& account) 
   Send(session, "auth", Payload("m", auth), std::nullopt);
   if (settings.afterLogin.empty()) {
     Send(session, "cfg", Payload("", settings.config), std::nullopt);
-    return;
+  } else {
+    for (const HallPush& push : settings.afterLogin) Send(session, push.cmd, push.params, std::nullopt);
   }
-  for (const HallPush& push : settings.afterLogin) Send(session, push.cmd, push.params, std::nullopt);
+  if (!settings.loginMessage.empty()) {
+    Zone::PB_Error notice;
+    notice.set_errormessage(settings.loginMessage);
+    Send(session, "am", Payload("m", notice), std::nullopt);
+  }
 }
 
 // --- lobby and rooms ---------------------------------------------------------

@@ -104,6 +104,8 @@ struct HallSettings {
   // Sent after "auth"; empty: the configuration push "cfg" with `config`.
   std::vector<HallPush> afterLogin;
   ::game::message::protobuf::push::PB_ConfigGame config;
+  // An administrator's notice after the pushes ("am"); empty: none.
+  std::string loginMessage;
   // The lobby's announcement ("am" after "sg"); empty: none.
   std::string lobbyMessage;
   std::vector<GiftCode> giftCodes;

@@ -32,6 +32,7 @@ class HallEconomyTest : public HallTest {
           {"cmd": "p7", "message": {"rewards": [1000, 2000, 3000], "dayNumber": 1, "show": true}},
           {"cmd": "mm", "message": {"messages": [{"id": 4, "title": "Chào"}]}}
         ],
+        "loginMessage": "Bảo trì lúc 2 giờ",
         "lobbyMessage": "Chào mừng đến sảnh",
         "giftCodes": [{"code": "ORVANE", "gold": 20000}],
         "freeCoin": {"like": 1000, "video": 500},
@@ -48,8 +49,9 @@ class HallEconomyTest : public HallTest {
 TEST_F(HallEconomyTest, ALoginReceivesTheScenariosPushesInOrder) {
   StartFromScenario();
   TestClient& alice = LogIn("alice", "a1");
-  ASSERT_TRUE(WaitCmd(alice, "mm"));
-  EXPECT_EQ(Commands(alice), (std::vector<std::string>{"auth", "cfg", "p4", "p7", "mm"}));
+  ASSERT_TRUE(WaitCmd(alice, "am"));
+  EXPECT_EQ(Commands(alice), (std::vector<std::string>{"auth", "cfg", "p4", "p7", "mm", "am"}));
+  EXPECT_EQ(Last<Zone::PB_Error>(alice, "am").errormessage(), "Bảo trì lúc 2 giờ");
   EXPECT_EQ(Last<::game::message::protobuf::push::PB_ConfigGame>(alice, "cfg", "").commonconfig().startgamecountdownseconds(), 3);
   auto gift = Last<::game::message::protobuf::push::PB_DailyGift>(alice, "p7");
   EXPECT_EQ(gift.rewards_size(), 3);
@@ -60,7 +62,7 @@ TEST_F(HallEconomyTest, ALoginReceivesTheScenariosPushesInOrder) {
 
   // The lobby's announcement follows its room list.
   EnterLobby(alice, 2);
-  ASSERT_TRUE(WaitCmd(alice, "am"));
+  ASSERT_TRUE(WaitCmd(alice, "am", 2));
   auto tail = Commands(alice);
   EXPECT_EQ(std::vector<std::string>(tail.end() - 3, tail.end()), (std::vector<std::string>{"lj", "rs", "am"}));
   EXPECT_EQ(Last<Zone::PB_Error>(alice, "am").errormessage(), "Chào mừng đến sảnh");
@@ -86,9 +88,10 @@ TEST_F(HallEconomyTest, GiftCodesAndFreeCoinCreditOnceWhereTheyShould) {
       {"video", "frwdV", KvObject(), 271500, {}},
       {"video again", "frwdV", KvObject(), 272000, {}},
   };
+  ASSERT_TRUE(WaitCmd(alice, "am"));  // the login's notice
   std::size_t receipts = 0;
   std::size_t errors = 0;
-  std::size_t notices = 0;
+  std::size_t notices = 1;
   for (const Step& step : steps) {
     Send(alice, step.cmd, step.params);
     if (step.gold == 0) {
