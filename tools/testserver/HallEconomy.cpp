@@ -42,12 +42,18 @@ std::string WithGold(std::string text, std::int64_t gold) {
 }  // namespace
 
 void HallService::Core::InstallEconomy() {
-  Install("gc", &Core::GiftCode);
-  for (const FreeCoinRow& row : kFreeCoin) Install(row.cmd, &Core::FreeCoin);
-  Install("jh", &Core::JarHistories);
-  Install("mn", &Core::MessageSeen);
-  Install("me", &Core::MessageSeen);
-  Install("pp", &Core::ChangePassword);
+  const std::pair<const char*, Handler> routes[] = {
+      {"gc", &Core::GiftCode},    {"jh", &Core::JarHistories}, {"mn", &Core::MessageSeen},
+      {"me", &Core::MessageSeen}, {"pp", &Core::ChangePassword},
+  };
+  for (const auto& [cmd, handler] : routes) {
+    Install(cmd, handler);
+    hallCommands.insert(cmd);
+  }
+  for (const FreeCoinRow& row : kFreeCoin) {
+    Install(row.cmd, &Core::FreeCoin);
+    hallCommands.insert(row.cmd);
+  }
 }
 
 void HallService::Core::Credit(SessionId session, HallAccount& account, std::int64_t gold, const std::string& message) {

@@ -83,6 +83,10 @@ void HallService::Core::Install(const std::string& cmd, Handler handler) {
 
 void HallService::Core::InstallMoves(const ITableReferee& referee) {
   for (const std::string& cmd : referee.MoveCommands()) {
+    if (hallCommands.count(cmd)) {
+      Log("a referee's move \"" + cmd + "\" is a hall request; the hall keeps it");
+      continue;
+    }
     if (movesInstalled.insert(cmd).second) Install(cmd, &Core::TableRequest);
   }
 }
@@ -414,6 +418,7 @@ HallService::HallService(RealtimeServer& server, HallSettings settings)
   };
   for (const auto& [cmd, handler] : routes) core_->Install(cmd, handler);
   core_->InstallEconomy();
+  for (const auto& [cmd, handler] : routes) core_->hallCommands.insert(cmd);
   // Made here, not in the core's constructor: a referee's moves install
   // handlers that hold the core weakly.
   for (const RoomSetup& setup : core_->settings.rooms) core_->rooms[setup.roomId] = Core::Room{core_->MakeTable(setup), false};
@@ -458,7 +463,8 @@ void HallService::RegisterReferee(std::int32_t game, RefereeFactory factory) {
   std::lock_guard lock(core_->mutex);
   core_->settings.referees[game] = std::move(factory);
   for (auto& [id, room] : core_->rooms) {
-    if (room.table->Setup().game == game && room.table->Seats().empty()) room.table = core_->MakeTable(room.table->Setup());
+    // Tables where nobody plays take the new referee (their own bots sit again).
+    if (room.table->Setup().game == game && !room.table->HasPlayers()) room.table = core_->MakeTable(room.table->Setup());
   }
 }
 

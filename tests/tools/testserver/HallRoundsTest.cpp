@@ -213,6 +213,36 @@ TEST_F(HallRoundsTest, TwentySeededRoundsOfHighCardConserveGoldPlusFees) {
   EXPECT_EQ(std::count(commands.begin(), commands.end(), "3a"), static_cast<long>(hall->Room(201)->rounds));
 }
 
+TEST_F(HallRoundsTest, ARefereeRegisteredLaterPlaysWithTheRoomsOwnBot) {
+  auto withBot = Room(101, 1, 100);
+  withBot.bots = 1;
+  Start(Settings({withBot}));
+  hall->RegisterReferee(1, [] { return std::make_unique<HighCardReferee>(10s); });
+  TestClient& alice = LogIn("alice", "a1");
+  EnterLobby(alice, 1);
+  Join(alice, 101);
+  ASSERT_TRUE(WaitCmd(alice, "3n"));  // the bot counts
+  clock->Advance(5s);
+  ASSERT_TRUE(WaitCmd(alice, HighCardReferee::kDealt));
+  clock->Advance(20s);
+  ASSERT_TRUE(WaitCmd(alice, "$"));
+  EXPECT_EQ(Read<Receipts>(Responses(alice, "$")[0]).receipts_size(), 2);
+  // A referee cannot take a hall request.
+  hall->RegisterReferee(4, [] {
+    struct Greedy final : ITableReferee {
+      std::vector<std::string> MoveCommands() const override { return {"lr"}; }
+      void StartRound(ITable&) override {}
+      MoveVerdict Move(ITable&, int, const std::string&, const KvObject&) override { return MoveVerdict::Accept(); }
+      void TurnTimedOut(ITable&, int) override {}
+      void BotTurn(ITable&, int) override {}
+    };
+    return std::make_unique<Greedy>();
+  });
+  Send(alice, "lr", {}, 101);  // the second round runs by now: her leave is registered
+  ASSERT_TRUE(WaitCmd(alice, "rlo"));
+  EXPECT_TRUE(hall->Room(101)->seats[0].leaving || hall->Room(101)->seats[1].leaving);
+}
+
 TEST_F(HallRoundsTest, TheSameSeedDealsTheSameCards) {
   auto dealt = [&](std::uint64_t seed) {
     StartHighCard({Room(201, 2, 100)});
