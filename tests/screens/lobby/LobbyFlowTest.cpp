@@ -16,15 +16,17 @@ using Screens::HallDialogs;
 using Screens::LobbyPresenter;
 
 // A room of the local hall.
-TestServer::HallRoom Room(std::int32_t id, std::int32_t stakes, std::int32_t size, std::int32_t users, bool playing) {
-  TestServer::HallRoom room;
+// A room of the local hall; `users` bots sit in it from the start.
+TestServer::RoomSetup Room(std::int32_t id, std::int32_t stakes, std::int32_t size, std::int32_t users, bool playing,
+                           std::int32_t game = 1) {
+  TestServer::RoomSetup room;
   room.roomId = id;
   room.roomNumber = id % 100;
+  room.game = game;
   room.stakes = stakes;
   room.size = size;
-  room.userCount = users;
+  room.bots = users;
   room.playing = playing;
-  room.gameRuleType = "normal";
   return room;
 }
 
@@ -180,7 +182,7 @@ TEST_F(LobbyFlowTest, PlayNowRefusedForLackOfGoldOffersATopUpThenShowsTheMessage
 
 TEST_F(LobbyFlowTest, RoomsWithoutSeatsOrWithHugeStakesAreShownSafely) {
   TestServer::HallSettings hall = TestServer::HallService::LocalPlay();
-  hall.rooms = {Room(301, 2'000'000'000, 0, 0, false), Room(302, 100, 4, 4, false)};
+  hall.rooms = {Room(301, 2'000'000'000, 0, 0, false, 4), Room(302, 100, 4, 4, false, 4)};
   E2eOptions options;
   options.hall = hall;
   Open(std::move(options), "btnSam");

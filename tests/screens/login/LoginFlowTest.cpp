@@ -145,17 +145,16 @@ TEST_F(LoginFlowTest, RegisterButtonOpensTheRegisterDialogOnce) {
 
 TEST_F(LoginFlowTest, SocialLoginTakesTheTokenOfTheWebServerAndSignsIn) {
   Open();
-  TestServer::MetaHttpServer::Answer token;
-  token.body = R"({"id":"100200300","token":"tok-1"})";
-  token.contentType = "application/json";
-  app->web->SetAnswer("/zq/social/token", token);
   ASSERT_TRUE(app->Press("btnFacebook"));
   ASSERT_TRUE(app->RunUntil([&] { return app->Scene() == EScene::WorldGameScene; }));
+  EXPECT_EQ(app->web->CountRequests("/zq/social/token"), 1u);
   auto login = app->LastRequest("login");
   ASSERT_TRUE(login.has_value());
   EXPECT_EQ(login->params.GetText("$").ValueOr(""), "2");
-  EXPECT_EQ(login->userName, "100200300");
-  EXPECT_EQ(login->params.GetText("6").ValueOr(""), "tok-1");
+  auto* signedIn = Screens::SocialService::GetSocialNetwork(Screens::SocialType::Facebook);
+  EXPECT_EQ(login->userName, signedIn->FbId());
+  EXPECT_EQ(login->params.GetText("6").ValueOr(""), signedIn->Token());
+  EXPECT_FALSE(signedIn->Token().empty());
 
   // Logging out of the social network forgets its id and token.
   Screens::SocialService::SocialLogout();
@@ -167,6 +166,7 @@ TEST_F(LoginFlowTest, SocialLoginTakesTheTokenOfTheWebServerAndSignsIn) {
 
 TEST_F(LoginFlowTest, SocialLoginWithoutATokenServerSaysItIsUnavailable) {
   Open();
+  app->web->SetSocialTokenSource(nullptr);
   ASSERT_TRUE(app->Press("btnFacebook"));
   ASSERT_TRUE(app->RunUntil([&] { return !DialogText().empty(); }));
   EXPECT_EQ(DialogText(), Screens::FacebookHandler::kUnavailableText);
