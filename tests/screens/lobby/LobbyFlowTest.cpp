@@ -165,6 +165,24 @@ TEST_F(LobbyFlowTest, AJoinRefusedForLackOfGoldOffersATopUp) {
   EXPECT_FALSE(Confirming());
 }
 
+TEST_F(LobbyFlowTest, TheHallsOwnRefusalForLackOfGoldOffersATopUp) {
+  int topUps = 0;
+  E2eOptions options;
+  for (auto& account : options.hall.accounts)
+    if (account.userName == "alice") account.gold = 1000;  // room 105 needs 5 x 10000
+  options.beforeStart = [&] { HallDialogs::SetOpener(HallDialog::TopUp, [&](const auto&) { ++topUps; }); };
+  Open(std::move(options));
+  ASSERT_TRUE(app->Press("105"));
+  ASSERT_TRUE(app->RunUntil([&] { return Confirming(); }));
+  EXPECT_EQ(app->TextOf("DialogConfirmView/Content"), LobbyPresenter::kNotEnoughGold);
+  ASSERT_TRUE(app->RunUntil([&] { return !MessageText().empty(); }));
+  EXPECT_EQ(MessageText(), TestServer::HallService::kNotEnoughGold);
+  ASSERT_TRUE(app->Press("DialogMessageView/ButtonNull"));
+  ASSERT_TRUE(app->Press("DialogConfirmView/ButtonTrue"));
+  EXPECT_EQ(topUps, 1);
+  EXPECT_EQ(app->Scene(), EScene::LobbyScene);
+}
+
 TEST_F(LobbyFlowTest, PlayNowRefusedForLackOfGoldOffersATopUpThenShowsTheMessage) {
   int topUps = 0;
   E2eOptions options;
