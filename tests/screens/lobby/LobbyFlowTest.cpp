@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/app/AppGlobal.h"
 #include "engine/controls/CanvasGroup.h"
 #include "engine/controls/TableView.h"
 #include "engine/controls/Text.h"
@@ -170,7 +171,13 @@ TEST_F(LobbyFlowTest, TheHallsOwnRefusalForLackOfGoldOffersATopUp) {
   E2eOptions options;
   for (auto& account : options.hall.accounts)
     if (account.userName == "alice") account.gold = 1000;  // room 105 needs 5 x 10000
-  options.beforeStart = [&] { HallDialogs::SetOpener(HallDialog::TopUp, [&](const auto&) { ++topUps; }); };
+  options.beforeStart = [&] {
+    HallDialogs::SetOpener(HallDialog::TopUp, [&](const Screens::HallDialogArgs& args) {
+      ++topUps;
+      // Handed over as it is, absent or not.
+      EXPECT_NO_THROW((void)std::any_cast<std::shared_ptr<Core::Model::TopupConfig>>(args.data));
+    });
+  };
   Open(std::move(options));
   ASSERT_TRUE(app->Press("105"));
   ASSERT_TRUE(app->RunUntil([&] { return Confirming(); }));
