@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/api/Facades.h"
 #include "core/app/AppGlobal.h"
 #include "engine/controls/CanvasGroup.h"
 #include "engine/controls/TableView.h"
@@ -129,6 +130,20 @@ TEST_F(LobbyFlowTest, PressingARowJoinsThatRoom) {
   ASSERT_TRUE(app->RunUntil([&] { return app->Scene() == EScene::GameplayScene; }));
   EXPECT_EQ(app->LastRequest("jr")->params.GetInt("r").ValueOr(0), 102);
   EXPECT_TRUE(app->WaitForScreen("GameplayScene"));
+}
+
+TEST_F(LobbyFlowTest, LeavingTheTableComesBackToTheLobbyWithItsRowsTrue) {
+  Open();
+  ASSERT_TRUE(app->Press("102"));
+  ASSERT_TRUE(app->WaitForScreen("GameplayScene"));
+  // The table's back button (the header bar's) sends the leave request.
+  API::Client::APIGamePlay::QuitGame(nullptr);
+  ASSERT_TRUE(app->WaitForScreen("LobbyScene"));
+  ASSERT_TRUE(app->RunUntil([&] { return !app->FindAll("lbRoomNumber").empty(); }));
+  app->Frames(2);
+  EXPECT_EQ(app->RequestsOf("lr"), 1u);
+  EXPECT_EQ(RowIds().size(), 6u);
+  EXPECT_EQ(app->TextOf("102/lbPeopleNumber"), "2/4") << "the user has left room 102 again";
 }
 
 TEST_F(LobbyFlowTest, PlayNowJoinsAFittingRoom) {
