@@ -105,8 +105,10 @@ void HallService::Core::Settle() {
   games.insert(changedGames.begin(), changedGames.end());
   changedGames.clear();
   for (const auto& [id, info] : sessions) {
-    if (!info.userName.empty() && info.game != 0 && !info.roomId && games.count(info.game)) SendRooms(id);
+    if (info.userName.empty() || info.roomId) continue;
+    if (listsDue.count(id) || (info.game != 0 && games.count(info.game))) SendRooms(id);
   }
+  listsDue.clear();
 }
 
 void HallService::Core::Send(SessionId session, const std::string& cmd, const KvObject& params,
@@ -136,7 +138,8 @@ void HallService::Core::LeftTable(SessionId session) {
   if (it == sessions.end()) return;
   it->second.roomId.reset();
   Send(session, "lj", KvObject(), std::nullopt);
-  SendRooms(session);
+  // Its list comes with the other lobbies' (Settle), once.
+  listsDue.insert(session);
 }
 
 void HallService::Core::Log(const std::string& line) {

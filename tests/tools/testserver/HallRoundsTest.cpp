@@ -26,14 +26,6 @@ class HallRoundsTest : public HallTest {
     Start(std::move(settings));
   }
 
-  // Until the client has every extension response the hall sent it.
-  void Sync(TestClient& client, const std::string& name) {
-    const SessionId session = *hall->SessionOf(name);
-    ASSERT_TRUE(client.WaitFor([&] {
-      return Commands(client).size() >= hall->SentTo(session);
-    })) << name;
-  }
-
   static int SeatOf(TestClient& client, const std::string& name) {
     for (const auto& params : Responses(client, "1")) {
       auto entered = Read<InGame::PBNewPlayer>(params);
@@ -154,6 +146,7 @@ TEST_F(HallRoundsTest, TwentySeededRoundsOfHighCardConserveGoldPlusFees) {
     return sum;
   };
   const std::int64_t start = totalGold();
+  Sync(alice, "alice");
   const int aliceSeat = SeatOf(alice, "alice");
   ASSERT_EQ(aliceSeat, 0);
 
