@@ -236,6 +236,55 @@ TEST_F(HallRoundsTest, ARefereeRegisteredLaterPlaysWithTheRoomsOwnBot) {
   EXPECT_TRUE(hall->Room(101)->seats[0].leaving || hall->Room(101)->seats[1].leaving);
 }
 
+// A referee with one timed phase for everyone: the round ends after 3 s; a
+// timer meant for later dies with the round.
+struct PhaseReferee final : ITableReferee {
+  std::vector<std::string> MoveCommands() const override { return {}; }
+  void StartRound(ITable& table) override {
+    table.Schedule(3s, [](ITable& t) { t.EndRound({}); });
+    table.Schedule(4s, [this](ITable&) { ++late; });
+  }
+  MoveVerdict Move(ITable&, int, const std::string&, const KvObject&) override { return MoveVerdict::Accept(); }
+  void TurnTimedOut(ITable&, int) override {}
+  void BotTurn(ITable&, int) override {}
+  bool SendTableState(ITable& table, int seat) override {
+    seen.push_back(table.Seated().size());
+    table.SendTo(seat, "zs", KvObject().PutInt("n", static_cast<std::int32_t>(table.Seated().size())));
+    return true;
+  }
+  int late = 0;
+  std::vector<std::size_t> seen;
+};
+
+TEST_F(HallRoundsTest, ScheduledPhasesEndWithTheirRoundAndNewcomersGetTheRefereesState) {
+  HallSettings settings = Settings({Room(201, 2, 100)});
+  auto referee = std::make_shared<PhaseReferee*>(nullptr);
+  settings.referees[2] = [referee] {
+    auto made = std::make_unique<PhaseReferee>();
+    *referee = made.get();
+    return made;
+  };
+  Start(std::move(settings));
+  TestClient& alice = LogIn("alice", "a1");
+  TestClient& bob = LogIn("bob", "b1");
+  EnterLobby(alice, 2);
+  EnterLobby(bob, 2);
+  Join(alice, 201);
+  Join(bob, 201);
+  ASSERT_TRUE(WaitCmd(bob, "zs"));
+  EXPECT_EQ(Responses(bob, "zs")[0].GetInt("n").ValueOr(0), 2);
+  EXPECT_EQ(Count(bob, "1"), 0u);  // the referee's state replaces the seat list
+  ASSERT_TRUE(WaitCmd(alice, "1"));  // others still hear of the newcomer
+  clock->Advance(5s);
+  EXPECT_EQ(hall->Room(201)->phase, TableHost::Phase::Playing);
+  clock->Advance(3s);
+  EXPECT_NE(hall->Room(201)->phase, TableHost::Phase::Playing);
+  clock->Advance(1s);
+  ASSERT_NE(*referee, nullptr);
+  EXPECT_EQ((*referee)->late, 0);
+  EXPECT_EQ(hall->Room(201)->rounds, 1);
+}
+
 TEST_F(HallRoundsTest, TheSameSeedDealsTheSameCards) {
   auto dealt = [&](std::uint64_t seed) {
     StartHighCard({Room(201, 2, 100)});
