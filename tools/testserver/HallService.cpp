@@ -404,14 +404,18 @@ HallService::HallService(RealtimeServer& server, HallSettings settings)
     core->OnLogin(session, login);
     core->Settle();
   });
-  server.OnSessionEnd([weak = std::weak_ptr<Core>(core_)](SessionId session) {
+  // A logout leaves the hall as an ended session does: its seat empties
+  // (at the round's end when it plays) and its lobby is forgotten.
+  auto leave = [weak = std::weak_ptr<Core>(core_)](SessionId session) {
     auto core = weak.lock();
     if (!core) return;
     std::lock_guard lock(core->mutex);
     if (core->stopped) return;
     core->SessionEnded(session);
     core->Settle();
-  });
+  };
+  server.OnSessionEnd(leave);
+  server.OnLogout(leave);
   std::lock_guard lock(core_->mutex);
   const std::pair<const char*, Core::Handler> routes[] = {
       {"sg", &Core::SelectGame},   {"ug", &Core::UnselectGame}, {"f5", &Core::Refresh},

@@ -124,6 +124,11 @@ TEST_F(HallRoundsTest, ASessionThatEndsMidRoundKeepsItsSeatUntilTheRoundsEnd) {
   ASSERT_TRUE(WaitCmd(bob, "pe"));
   EXPECT_EQ(hall->Room(201)->seats.size(), 1u);
   EXPECT_EQ(*hall->Gold("alice") + *hall->Gold("bob") + hall->FeesCollected(), before);
+
+  // A logout leaves the table too (at once: no round runs with bob alone).
+  bob->Send(Realtime::LogoutRequest{});
+  ASSERT_TRUE(WaitHall([&] { return !hall->SessionOf("bob").has_value(); }));
+  EXPECT_TRUE(hall->Room(201)->seats.empty());
 }
 
 TEST_F(HallRoundsTest, TwentySeededRoundsOfHighCardConserveGoldPlusFees) {
