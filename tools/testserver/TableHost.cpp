@@ -189,6 +189,7 @@ void TableHost::SessionEnded(SessionId session) {
   seat->gone = true;
   if (InRound(seat->position)) {
     seat->leaving = true;  // its turns run out on the timer
+    seat->session = 0;     // the session may log in again and sit anew
     return;
   }
   Remove(seat->position);

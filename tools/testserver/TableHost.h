@@ -51,7 +51,7 @@ class TableHost final : private ITable {
 
   struct Seat {
     int position = 0;
-    SessionId session = 0;  // 0: a bot
+    SessionId session = 0;  // 0: a bot, or a player whose session ended
     std::string userName;
     std::int32_t userId = 0;
     std::string fullName;
