@@ -131,6 +131,38 @@ TEST_F(HallRoundsTest, ASessionThatEndsMidRoundKeepsItsSeatUntilTheRoundsEnd) {
   EXPECT_TRUE(hall->Room(201)->seats.empty());
 }
 
+TEST_F(HallRoundsTest, LoggingOutMidRoundAndBackInSeatsThePlayerAnew) {
+  StartHighCard({Room(201, 2, 100)});
+  TestClient& alice = LogIn("alice", "a1");
+  TestClient& bob = LogIn("bob", "b1");
+  EnterLobby(alice, 2);
+  EnterLobby(bob, 2);
+  Join(alice, 201);
+  Join(bob, 201);
+  clock->Advance(5s);
+  ASSERT_TRUE(WaitCmd(alice, "3a"));
+  alice->Send(Realtime::LogoutRequest{});
+  ASSERT_TRUE(WaitHall([&] { return !hall->SessionOf("alice").has_value(); }));
+  alice->Send(Realtime::LoginRequest{"alice", "", "1w", KvObject().PutText("$", "1").PutText("7", "a1")});
+  ASSERT_TRUE(WaitCmd(alice, "auth", 2));
+  EnterLobby(alice, 2);
+  Join(alice, 201);
+  // Her old seat plays the round out; her new one waits for the next.
+  auto seats = hall->Room(201)->seats;
+  ASSERT_EQ(seats.size(), 3u);
+  EXPECT_EQ(seats[2].userName, "alice");
+  // Her leave concerns the new seat, which plays no round: it goes at once.
+  Send(alice, "lr", {}, 201);
+  ASSERT_TRUE(WaitCmd(alice, "lj", 3));
+  EXPECT_EQ(Count(alice, "rlo") + Count(alice, "rlc"), 0u);
+  EXPECT_EQ(hall->Room(201)->seats.size(), 2u);
+  clock->Advance(20s);
+  ASSERT_TRUE(WaitCmd(bob, "pe", 2));
+  seats = hall->Room(201)->seats;
+  ASSERT_EQ(seats.size(), 1u);
+  EXPECT_EQ(seats[0].userName, "bob");
+}
+
 TEST_F(HallRoundsTest, TwentySeededRoundsOfHighCardConserveGoldPlusFees) {
   StartHighCard({Room(201, 2, 1000)});
   hall->SetBotDelay(1s);
