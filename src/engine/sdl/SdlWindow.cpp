@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <string>
 
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/SdlHandles.h"
@@ -14,6 +16,10 @@ namespace Orvane::Engine::Sdl {
 namespace {
 
 std::atomic<bool> terminationRequested{false};
+
+// Set while the program loads, before main: the start-up time of a scene's
+// first frame is counted from here.
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 
 extern "C" void OnTerminationSignal(int) { terminationRequested.store(true); }
 
@@ -60,6 +66,7 @@ struct SdlWindow::Impl {
   bool minimised = false;
   double lastPresentSeconds = 0;
   bool presented = false;
+  std::string lastSceneShown;
   Vector2 lastPointer{640, 360};
 
   // Window coordinates to design units: window points may be fewer than
@@ -228,6 +235,13 @@ void SdlWindow::Step(double dt) {
     impl->lastPresentSeconds =
         static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency());
     impl->presented = true;
+    const std::string& scene = engine.Scenes().ActiveSceneName();
+    if (scene != impl->lastSceneShown) {
+      // How long start-up and scene changes take, as the user sees them.
+      impl->lastSceneShown = scene;
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - programStart);
+      LogInfo("First frame of {0} after {1} ms", scene, ms.count());
+    }
   }
 }
 
