@@ -20,6 +20,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/Preferences.h"
+#include "engine/sdl/ArtCache.h"
 #include "engine/sdl/DesktopServices.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/GeneratedArt.h"
@@ -72,8 +73,13 @@ int main(int argc, char** argv) {
   Engine::Preferences::SetShared(&preferences);
 
   auto text = std::make_shared<Engine::Sdl::TextRenderer>(Engine::Sdl::FontLocator::FindDejaVuSans());
-  Engine::Sdl::ArtSet art = Engine::Sdl::GeneratedArt::Build(*text);
-  Engine::Sdl::RegisterAtlases(engine.Atlases(), art);
+  {
+    // Read from the cache or painted; the engine's textures keep their own
+    // copy of the pages, so the set goes once they are registered.
+    const Engine::Sdl::ArtSet art =
+        Engine::Sdl::ArtCache::LoadOrBuild(*text, Engine::Sdl::ArtCache::DefaultDirectory());
+    Engine::Sdl::RegisterAtlases(engine.Atlases(), art);
+  }
   engine.SetTextMeasurer(std::make_shared<Engine::Sdl::SdlTextMeasurer>(text));
   engine.SetGraphicsDevice(std::make_shared<Engine::Sdl::SdlGraphicsDevice>());
   engine.SetAudioBackend(Engine::Sdl::MakeAudioBackend());
