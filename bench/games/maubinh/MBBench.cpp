@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <random>
 
+#include "domain/cards/CardUtil.h"
 #include "games/AllocationCounter.h"
 #include "games/maubinh/rules/MBComparators.h"
 #include "games/maubinh/rules/MBPlainTypeResolver.h"
 #include "games/maubinh/rules/MBToiTrangResolver.h"
 #include "games/maubinh/rules/MBTypeResolver.h"
 #include "games/maubinh/rules/MBUtil.h"
-#include "table/cards/CardUtil.h"
 
 namespace Orvane::MB::Utils {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "foundation/logging/Logger.h"
 #include "games/maubinh/rules/MBComparators.h"
-#include "table/cards/StraightDetector.h"
+#include "domain/cards/StraightDetector.h"
 
 namespace Orvane::MB::Utils {
 namespace {
