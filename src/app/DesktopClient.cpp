@@ -1,7 +1,10 @@
 #include "app/DesktopClient.h"
 
+#include <malloc.h>
+
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/app/AppConfig.h"
 #include "core/app/AppServices.h"
@@ -59,6 +62,12 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets) 
 }
 
 int RunDesktopClient(const std::filesystem::path& assets) {
+  // Start-up frees large pictures (painted pieces, file buffers); a fixed
+  // threshold keeps such blocks mapped on their own so that freeing them
+  // gives the memory back, instead of glibc raising the threshold and
+  // keeping them in the heap.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
   Engine::Sdl::SdlRuntime sdl;
   if (!sdl.Ok()) return 1;
   Engine::Engine engine;
@@ -68,11 +77,10 @@ int RunDesktopClient(const std::filesystem::path& assets) {
 
   auto text = std::make_shared<Engine::Sdl::TextRenderer>(Engine::Sdl::FontLocator::FindDejaVuSans());
   {
-    // Read from the cache or painted; the engine's textures keep their own
-    // copy of the pages, so the set goes once they are registered.
-    const Engine::Sdl::ArtSet art =
-        Engine::Sdl::ArtCache::LoadOrBuild(*text, Engine::Sdl::ArtCache::DefaultDirectory());
-    Engine::Sdl::RegisterAtlases(engine.Atlases(), art);
+    // Read from the cache or painted. The textures take the pages over, and
+    // the window's renderer keeps the only copy once it has uploaded them.
+    Engine::Sdl::ArtSet art = Engine::Sdl::ArtCache::LoadOrBuild(*text, Engine::Sdl::ArtCache::DefaultDirectory());
+    Engine::Sdl::RegisterAtlases(engine.Atlases(), std::move(art), Engine::Sdl::PixelRetention::ReleaseAfterUpload);
   }
   engine.SetTextMeasurer(std::make_shared<Engine::Sdl::SdlTextMeasurer>(text));
   engine.SetGraphicsDevice(std::make_shared<Engine::Sdl::SdlGraphicsDevice>());

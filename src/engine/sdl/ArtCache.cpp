@@ -105,14 +105,16 @@ class Writer {
   std::vector<std::uint8_t> out;
 };
 
-// Reads what a Writer wrote; any read past the end fails the whole load.
+// Reads what a Writer wrote straight from the file, hashing as it goes;
+// any read past the end (the checksum excluded) fails the whole load.
 class Reader {
  public:
-  Reader(const std::uint8_t* data_, std::size_t size_) : data(data_), size(size_) {}
+  Reader(std::ifstream& file_, std::uintmax_t size) : file(file_), left(size - 8) {}
   bool Bytes(void* p, std::size_t n) {
-    if (n > size - at) return false;
-    std::memcpy(p, data + at, n);
-    at += n;
+    if (n > left) return false;
+    if (!file.read(static_cast<char*>(p), static_cast<std::streamsize>(n))) return false;
+    hash.Feed(static_cast<const std::uint8_t*>(p), n);
+    left -= n;
     return true;
   }
   bool U16(std::uint16_t& v) { return Bytes(&v, 2); }
@@ -121,17 +123,21 @@ class Reader {
   bool U64(std::uint64_t& v) { return Bytes(&v, 8); }
   bool Name(std::string& s) {
     std::uint16_t n = 0;
-    if (!U16(n) || n > size - at) return false;
-    s.assign(reinterpret_cast<const char*>(data + at), n);
-    at += n;
-    return true;
+    if (!U16(n) || n > left) return false;
+    s.resize(n);
+    return Bytes(s.data(), n);
   }
-  std::size_t Left() const { return size - at; }
+  std::uintmax_t Left() const { return left; }
+  // Everything was read and the stored checksum matches.
+  bool Intact() {
+    std::uint64_t stored = 0;
+    return left == 0 && file.read(reinterpret_cast<char*>(&stored), 8) && stored == hash.Value();
+  }
 
  private:
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
+  std::ifstream& file;
+  std::uintmax_t left;
+  StreamHash hash;
 };
 
 void HashFile(std::uint64_t& hash, const std::string& path) {
@@ -184,17 +190,10 @@ std::optional<ArtSet> ArtCache::Load(std::uint64_t key) const {
     return std::nullopt;
   };
   if (size < 28 || size > MaxFileBytes) return refuse("wrong size");
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-      return refuse("unreadable");
-    }
-  }
-  std::uint64_t stored = 0;
-  std::memcpy(&stored, bytes.data() + bytes.size() - 8, 8);
-  if (Fnv1a(bytes.data(), bytes.size() - 8) != stored) return refuse("checksum");
-  Reader r(bytes.data(), bytes.size() - 8);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return refuse("unreadable");
+  // Read straight into the pages: no second copy of the whole file.
+  Reader r(in, size);
   char magic[4];
   std::uint32_t format = 0, count = 0;
   std::uint64_t fileKey = 0;
@@ -224,11 +223,12 @@ std::optional<ArtSet> ArtCache::Load(std::uint64_t key) const {
                           static_cast<std::int64_t>(f.y) + f.height <= static_cast<std::int64_t>(height);
       if (!inside) return refuse("frame outside its page");
     }
+    if (static_cast<std::uintmax_t>(width) * height * 4 > r.Left()) return refuse("pixels");
     Pixmap page(static_cast<int>(width), static_cast<int>(height));
     if (!r.Bytes(page.Data(), page.ByteSize())) return refuse("pixels");
     set.atlases.push_back(std::make_shared<ArtAtlas>(std::move(name), std::move(page), std::move(frames)));
   }
-  if (r.Left() != 0) return refuse("trailing bytes");
+  if (!r.Intact()) return refuse("trailing bytes or checksum");
   return set;
 }
 

@@ -229,17 +229,27 @@ SDL_Texture* SdlRenderBackend::MakeTexture(const Pixmap& pixels, bool opaque) {
 }
 
 SDL_Texture* SdlRenderBackend::Upload(const std::shared_ptr<Texture>& texture, const SdlTexture*& sdlTexture) {
-  sdlTexture = dynamic_cast<const SdlTexture*>(texture.get());
-  if (sdlTexture == nullptr) {
+  auto* own = dynamic_cast<SdlTexture*>(texture.get());
+  sdlTexture = own;
+  if (own == nullptr) {
     return nullptr;
   }
-  auto it = uploads.find(sdlTexture->Serial());
+  auto it = uploads.find(own->Serial());
   if (it != uploads.end()) {
     return it->second.texture;
   }
-  SDL_Texture* made = MakeTexture(sdlTexture->Pixels(), sdlTexture->Opaque());
+  if (own->Pixels().Empty()) {
+    // Released after another renderer's upload: this one cannot have it.
+    if (!missingPixelsLogged) {
+      LogError("A texture of {0}x{1} has no pixels left to upload", own->Width(), own->Height());
+      missingPixelsLogged = true;
+    }
+    return nullptr;
+  }
+  SDL_Texture* made = MakeTexture(own->Pixels(), own->Opaque());
   if (made != nullptr) {
-    uploads.emplace(sdlTexture->Serial(), Uploaded{texture, made});
+    uploads.emplace(own->Serial(), Uploaded{texture, made});
+    own->Uploaded();
   }
   return made;
 }

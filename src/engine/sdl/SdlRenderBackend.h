@@ -161,6 +161,7 @@ class SdlRenderBackend final : public IRenderBackend {
   PixelRect appliedClip;
   bool forceWhole = true;
   bool drawnLastFrame = false;
+  bool missingPixelsLogged = false;
   Viewport drawnViewport;
   Rgba drawnClear{0, 0, 0, 0};
   int drawnWidth = -1;

@@ -6,7 +6,12 @@
 #include <fstream>
 
 #include "SdlTestSupport.h"
+#include "engine/Engine.h"
+#include "engine/controls/CanvasGroup.h"
+#include "engine/controls/Image.h"
 #include "engine/sdl/ArtCache.h"
+#include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/SdlTexture.h"
 #include "engine/sdl/TextRenderer.h"
 
 namespace Orvane::Engine::Sdl {
@@ -120,6 +125,49 @@ TEST_F(ArtCacheTest, LoadOrBuildPaintsOnceThenReads) {
   const ArtSet read = ArtCache::LoadOrBuild(text, dir);
   ExpectSameArt(painted, read);
   EXPECT_NE(read.Find(GeneratedArt::CardAtlas), nullptr);
+}
+
+}  // namespace
+}  // namespace Orvane::Engine::Sdl
+
+namespace Orvane::Engine::Sdl {
+namespace {
+
+// Pages taken over by their textures are kept once: released after the
+// first renderer's upload, and still drawn by that renderer.
+TEST(PixelRetentionTest, PagesAreReleasedAfterTheirUploadAndStillDrawn) {
+  ASSERT_TRUE(Testing::Runtime().Ok());
+  ArtSet art = SmallArt();
+  Engine engine;
+  RegisterAtlases(engine.Atlases(), std::move(art), PixelRetention::ReleaseAfterUpload);
+  EXPECT_TRUE(art.atlases[0]->Page().Empty());  // taken over, not copied
+  const Sprite* sprite = engine.Atlases().GetSprite("first", "sprite0");
+  ASSERT_NE(sprite, nullptr);
+  const auto* texture = dynamic_cast<const SdlTexture*>(sprite->texture.get());
+  ASSERT_NE(texture, nullptr);
+  EXPECT_FALSE(texture->Pixels().Empty());
+
+  OffscreenRenderer screen(64, 64, nullptr);
+  engine.SetScreenSize({64, 64});
+  engine.SetRenderBackend(&screen.Backend());
+  Node* root = engine.CreateNode("Canvas");
+  root->AddComponent<Canvas>();
+  root->StretchToParent();
+  Node* node = root->AddChild("Sprite");
+  node->AddComponent<Image>(sprite);
+  node->SetSize({64, 64});
+  engine.Frame(1.0 / 60);
+  EXPECT_TRUE(texture->Pixels().Empty());
+  EXPECT_GT(texture->Width(), 10);  // the page keeps its size
+  const Rgba centre = screen.Capture().At(32, 32);
+  EXPECT_EQ(centre.b, 200);  // the sprite's colour, drawn from the upload
+
+  // A second renderer cannot have it any more: it draws nothing, and says so.
+  OffscreenRenderer other(64, 64, nullptr);
+  engine.SetRenderBackend(&other.Backend());
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(other.Capture().At(32, 32).b, 0);
+  engine.SetRenderBackend(nullptr);
 }
 
 }  // namespace
