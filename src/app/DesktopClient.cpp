@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -75,6 +76,8 @@ int RunDesktopClient(const std::filesystem::path& assets) {
   Engine::Preferences preferences(Engine::PersistentDataPath());
   Engine::Preferences::SetShared(&preferences);
 
+  // The sounds are synthesised while the art is painted or read.
+  auto sounds = std::async(std::launch::async, [] { return Engine::Sdl::SoundSynth::MakeAll(); });
   auto text = std::make_shared<Engine::Sdl::TextRenderer>(Engine::Sdl::FontLocator::FindDejaVuSans());
   {
     // Read from the cache or painted. The textures take the pages over, and
@@ -84,7 +87,7 @@ int RunDesktopClient(const std::filesystem::path& assets) {
   }
   engine.SetTextMeasurer(std::make_shared<Engine::Sdl::SdlTextMeasurer>(text));
   engine.SetGraphicsDevice(std::make_shared<Engine::Sdl::SdlGraphicsDevice>());
-  engine.SetAudioBackend(Engine::Sdl::MakeAudioBackend());
+  engine.SetAudioBackend(Engine::Sdl::MakeAudioBackend(sounds.get()));
 
   ComposeClient(engine, assets);
 
