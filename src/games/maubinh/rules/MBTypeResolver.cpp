@@ -46,23 +46,22 @@ MBTypeInfo MBTypeResolver::resolveType(std::span<const Card* const> cards) const
   MBList<Rank>& ranks = info.ranks;
   for (const Card* card : cards) {
     const RankMask bit = Bit(card->rank);
-    // A rank sits in the mask of its count so far; it moves one mask up.
-    int count = 0;
-    while (count < 4 && (seen[count] & bit) == 0) ++count;
-    if (count == 3) return MBPlainTypeResolver().resolveType(cards);  // five of a rank: not a real row
-    if (count < 4) {
-      seen[count] &= ~bit;
-      seen[count + 1] |= bit;
+    // A rank seen k times sits in seen[k - 1]; each card moves it one up.
+    int level = 0;
+    while (level < 4 && (seen[level] & bit) == 0) ++level;
+    if (level == 3) {  // five of a rank: not a real row
+      info = MBPlainTypeResolver().resolveType(cards);
+      return info;
+    }
+    if (level < 4) {
+      seen[level] &= ~bit;
+      seen[level + 1] |= bit;
     } else {
       seen[0] |= bit;
     }
     flush = flush && card->suit == cards[0]->suit;
     row.push_back(card);
   }
-  const auto result = [&info](MBType type) -> MBTypeInfo& {
-    info.type = type;
-    return info;
-  };
   const RankMask singles = seen[0];
   const RankMask pairs = seen[1];
   const RankMask threes = seen[2];
@@ -75,7 +74,8 @@ MBTypeInfo MBTypeResolver::resolveType(std::span<const Card* const> cards) const
       } else {
         AppendDescending(ranks, singles);
       }
-      return result(flush ? MBType::STRAIGHT_FLUSH : MBType::STRAIGHT);
+      info.type = flush ? MBType::STRAIGHT_FLUSH : MBType::STRAIGHT;
+      return info;
     }
     if (fours != 0) {
       const Rank four = static_cast<Rank>(std::countr_zero(fours));
@@ -86,7 +86,8 @@ MBTypeInfo MBTypeResolver::resolveType(std::span<const Card* const> cards) const
       }
       ranks.push_back(four);
       AppendDescending(ranks, singles);
-      return result(MBType::FOUR_OF_A_KIND);
+      info.type = MBType::FOUR_OF_A_KIND;
+      return info;
     }
     if (flush) {
       // Every card's rank, highest first (a real flush has no pairs).
@@ -97,7 +98,8 @@ MBTypeInfo MBTypeResolver::resolveType(std::span<const Card* const> cards) const
         for (int i = 0; i < copies; ++i) ranks.push_back(static_cast<Rank>(top));
         mask &= ~bit;
       }
-      return result(MBType::FLUSH);
+      info.type = MBType::FLUSH;
+      return info;
     }
   }
   if (threes != 0) {
@@ -105,18 +107,22 @@ MBTypeInfo MBTypeResolver::resolveType(std::span<const Card* const> cards) const
     ranks.push_back(three);
     if (pairs != 0) {
       ranks.push_back(static_cast<Rank>(std::countr_zero(pairs)));
-      return result(MBType::FULL_HOUSE);
+      info.type = MBType::FULL_HOUSE;
+      return info;
     }
     AppendDescending(ranks, singles);
-    return result(MBType::THREE_OF_A_KIND);
+    info.type = MBType::THREE_OF_A_KIND;
+    return info;
   }
   if (pairs != 0) {
     AppendDescending(ranks, pairs);
     AppendDescending(ranks, singles);
-    return result(std::popcount(pairs) == 2 ? MBType::TWO_PAIR : MBType::ONE_PAIR);
+    info.type = std::popcount(pairs) == 2 ? MBType::TWO_PAIR : MBType::ONE_PAIR;
+    return info;
   }
   AppendDescending(ranks, singles);
-  return result(MBType::HIGH_CARD);
+  info.type = MBType::HIGH_CARD;
+  return info;
 }
 
 }  // namespace Orvane::MB::Utils
