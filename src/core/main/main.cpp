@@ -31,6 +31,7 @@
 #include "engine/sdl/TextRenderer.h"
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
+#include "games/tienlen_sam/views/TienLenModule.h"
 #include "table/view/GameplayTable.h"
 
 #ifndef ORVANE_ASSETS_DIR
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   Core::InstallCoreUi(engine);
   Core::InstallWeb();
   Table::InstallGameplayScene(engine.Templates());
+  TLDL::RegisterTienLen();
   Core::AppScenes::RegisterAll(engine);
 
   Engine::Sdl::SdlWindow window(engine, text);

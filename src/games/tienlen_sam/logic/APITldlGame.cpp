@@ -18,6 +18,7 @@ TLDLGameplay* APITldlGame::GetTldlGameplay() {
 }
 
 void APITldlGame::ThrowCards(const CardList& cards) {
+  if (TLDLGameplay* game = GetTldlGameplay()) game->NoteThrowSent(cards);
   OrvaneMain::Socket().Request(Datagram::RequestPool::GetThrowCardsRequest(cards));
 }
 

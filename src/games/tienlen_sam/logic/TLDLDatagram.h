@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "network/model/AbstractData.h"
@@ -148,6 +149,17 @@ class ResponseThrowCardGameTLMN : public DataModel {
         newRound(newRound),
         finishedHand(std::move(finishedHand)),
         finished(std::move(finished)) {}
+};
+
+// The server refused the own play it was sent (its error reply came instead
+// of the play): the hand keeps its cards and the player chooses again.
+class ResponseThrowRefusedTLMN : public DataModel {
+ public:
+  CardList cards;
+  std::string message;
+  ORVANE_MEMBERS(ResponseThrowRefusedTLMN, DataModel)
+  ResponseThrowRefusedTLMN() = default;
+  ResponseThrowRefusedTLMN(CardList cards, std::string message) : cards(std::move(cards)), message(std::move(message)) {}
 };
 
 }  // namespace Orvane::TLDL::Datagram

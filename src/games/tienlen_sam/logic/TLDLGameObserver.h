@@ -14,7 +14,7 @@ using namespace Datagram;
 using TLDLHub = Table::GameEventHub<ResponseChat, ResponseStartGame, ResponseCancelGame, ResponseMCommand,
                                     ResponseRestartGameTLMN, ResponseRoomStateGameTLMN, ResponseCountDownGameTLMN,
                                     ResponseThrowCardGameTLMN, ResponseDealCardGameTLMN, ResponseGaveupGameTLMN,
-                                    ResponseJarBurn>;
+                                    ResponseJarBurn, ResponseThrowRefusedTLMN>;
 }  // namespace Detail
 
 // The Tien Len event hub: the typed events of the table's view events,
@@ -37,6 +37,8 @@ class TLDLGameObserver final : public Detail::TLDLHub {
   Ev<Datagram::ResponseCountDownGameTLMN>& onCountDown = On<Datagram::ResponseCountDownGameTLMN>();
   Ev<Datagram::ResponseDealCardGameTLMN>& onDealCardGame = On<Datagram::ResponseDealCardGameTLMN>();
   Ev<Datagram::ResponseGaveupGameTLMN>& onGaveupGame = On<Datagram::ResponseGaveupGameTLMN>();
+  // The own play was refused by the server.
+  Ev<Datagram::ResponseThrowRefusedTLMN>& onThrowRefused = On<Datagram::ResponseThrowRefusedTLMN>();
 
   // Listens and lets the Tien Len logic release its queued events.
   void StartGame();

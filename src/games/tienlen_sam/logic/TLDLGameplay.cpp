@@ -5,6 +5,7 @@
 
 #include "core/app/OrvaneMain.h"
 #include "foundation/logging/Logger.h"
+#include "game/zone.pb.h"
 #include "foundation/util/Utility.h"
 #include "games/tienlen_sam/logic/TLDLCommand.h"
 #include "games/tienlen_sam/rules/CardsOutSet.h"
@@ -166,7 +167,7 @@ void TLDLGameplay::ProcessEvents(const std::string& eventType, const Core::Model
       {S2C::USER_ENTER_COMMAND, &TLDLGameplay::OnNewPlayer},  {S2C::USER_EXIT_COMMAND, &TLDLGameplay::OnPlayerExit},
       {Cmd::TL_THROWN_CARDS_CMD, &TLDLGameplay::OnThrowCards}, {Cmd::TL_GAVE_UP_CMD, &TLDLGameplay::OnGiveUp},
       {Cmd::TL_DEAL_CARDS_CMD, &TLDLGameplay::OnDealCards},    {Cmd::TL_RESTART, &TLDLGameplay::OnRestart},
-      {Cmd::ROOM_STATE_COMMAND, &TLDLGameplay::OnRoomState},
+      {Cmd::ROOM_STATE_COMMAND, &TLDLGameplay::OnRoomState},  {S2C::ERROR_COMMAND, &TLDLGameplay::OnError},
   };
   // "0f" (TL_FINISHED_CMD) carries nothing the table shows: the final hands
   // come with the deal or the last play.
@@ -211,6 +212,8 @@ void TLDLGameplay::OnThrowCards(const std::string& cmd, const Realtime::KvObject
   if (!finished) return;
 
   SortTL(*cards);
+  if (PlayerPtr thrower = GetPlayerWithPosition(message->throwposition()); thrower && IsMainPlayer(thrower->id))
+    pendingThrow_.reset();
   isNewRound = message->newround();
   challenge = *cards;
   challengePosition = message->throwposition();
@@ -280,7 +283,19 @@ void TLDLGameplay::OnRestart(const std::string& cmd, const Realtime::KvObject* p
   PendingPlayer.clear();
   isNewRound = true;
   handInPlay_ = false;
+  pendingThrow_.reset();
   DispathToClient(cmd, std::make_shared<Datagram::ResponseRestartGameTLMN>());
+}
+
+void TLDLGameplay::OnError(const std::string& cmd, const Realtime::KvObject* payload) {
+  // The error reply is the server's answer to a refused play; other errors
+  // belong to the rest of the application.
+  if (!pendingThrow_) return;
+  auto error = Orvane::Utils::Utility::ProtobufToObject<::game::message::protobuf::zone::PB_Error>(payload, "m");
+  CardList refused = std::move(*pendingThrow_);
+  pendingThrow_.reset();
+  DispathToClient(cmd, std::make_shared<Datagram::ResponseThrowRefusedTLMN>(std::move(refused),
+                                                                           error ? error->errormessage() : std::string()));
 }
 
 void TLDLGameplay::OnRoomState(const std::string& cmd, const Realtime::KvObject* payload) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ class TLDLGameplay final : public Core::Model::AbstractGameplay<Models::TLDLPlay
   std::int32_t ChallengePosition() const { return challengePosition; }
   // Whether a hand is being played (between its deal and its end).
   bool HandInPlay() const { return handInPlay_; }
+  // The own play just sent, until the server plays it or refuses it.
+  void NoteThrowSent(const CardList& cards) { pendingThrow_ = cards; }
+  const std::optional<CardList>& PendingThrow() const { return pendingThrow_; }
 
   // --- IGameplay --------------------------------------------------------------------
   void EnterGameplay() override;
@@ -83,12 +87,14 @@ class TLDLGameplay final : public Core::Model::AbstractGameplay<Models::TLDLPlay
   void OnGiveUp(const std::string& cmd, const Realtime::KvObject* payload);
   void OnDealCards(const std::string& cmd, const Realtime::KvObject* payload);
   void OnRestart(const std::string& cmd, const Realtime::KvObject* payload);
+  void OnError(const std::string& cmd, const Realtime::KvObject* payload);
   void OnRoomState(const std::string& cmd, const Realtime::KvObject* payload);
   void RebuildRoomState(const std::string& cmd, const ::v2::game::message::protobuf::ingame::tlmn::PB_TLMN_RoomState& state);
   bool SeatHeld(std::int32_t position) const { return GetPlayerWithPosition(position) != nullptr; }
 
   std::int32_t betAmount_ = 0;
   bool handInPlay_ = false;
+  std::optional<CardList> pendingThrow_;
 };
 
 // The finished-hand parser.

@@ -2,6 +2,7 @@
 
 #include "games/tienlen_sam/logic/APITldlGame.h"
 #include "games/tienlen_sam/logic/TLDLGameObserver.h"
+#include "game/zone.pb.h"
 #include "games/tienlen_sam/logic/TLDLLogicFixture.h"
 
 namespace Orvane::Testing {
@@ -278,6 +279,29 @@ TEST_F(TLDLLogicTest, AnotherRoomsMessageOrAPlayBeforeTheDealIsDropped) {
   EXPECT_TRUE(views.empty());
   Send<tlmn::PB_TLMN_DealCards>("0d", "cards: '" + CardText(ThirteenCards()) + "' nextPosition: 0", kRoom);
   EXPECT_EQ(views.size(), 2u);
+}
+
+TEST_F(TLDLLogicTest, TheErrorReplyToASentPlayBecomesARefusalOtherErrorsAreNotTheTables) {
+  Deal(ThirteenCards(), 0);
+  ::game::message::protobuf::zone::PB_Error error;
+  error.set_errormessage("no");
+  auto reply = ServerEvent("er", error);
+  Clear();
+  logic.ProcessEvents(reply.Type(), reply);  // nothing was sent
+  EXPECT_TRUE(views.empty());
+  APITldlGame::ThrowCards({&Card::SPADES_3});
+  logic.ProcessEvents(reply.Type(), reply);
+  auto refused = Of<ResponseThrowRefusedTLMN>();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0]->cards, CardList{&Card::SPADES_3});
+  EXPECT_EQ(refused[0]->message, "no");
+  EXPECT_FALSE(logic.PendingThrow().has_value());
+  // A play the server makes clears the pending one: a later error is not a refusal.
+  APITldlGame::ThrowCards({&Card::SPADES_3});
+  Send<tlmn::PB_TLMN_ThrowCards>("0t", "throwCards: '" + CardText({&Card::SPADES_3}) + "' throwPosition: 0 nextPosition: 1");
+  Clear();
+  logic.ProcessEvents(reply.Type(), reply);
+  EXPECT_TRUE(views.empty());
 }
 
 // ---- event hub ------------------------------------------------------------------------------------------
