@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/app/AppScenes.h"
+#include "core/shell/AppScenes.h"
 #include "core/app/GameModules.h"
 #include "core/dialogs/DialogTemplates.h"
 #include "core/pools/PoolManager.h"
@@ -24,7 +24,7 @@
 #include "games/tienlen_sam/views/TienLenModule.h"
 #include "support/protocol/ProtoFixtures.h"
 #include "support/table/ServerFakes.h"
-#include "table/cards/CharCardEncryptor.h"
+#include "domain/cards/CharCardEncryptor.h"
 #include "table/hand/CardOnHands.h"
 #include "table/support/TableTestSupport.h"
 #include "table/view/GameplayTable.h"

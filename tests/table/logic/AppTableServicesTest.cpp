@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/app/AppGlobal.h"
-#include "core/app/GameType.h"
 #include "core/app/OrvaneMain.h"
+#include "domain/gametype/GameType.h"
 #include "engine/Engine.h"
 #include "network/model/UserInfo.h"
 #include "table/logic/AbstractGameplay.h"

@@ -7,7 +7,7 @@
 #include "games/tienlen_sam/rules/TLCardComparators.h"
 #include "games/tienlen_sam/rules/TLCardsOutComparator.h"
 #include "games/tienlen_sam/rules/TLMNSuggestion.h"
-#include "table/cards/CharCardEncryptor.h"
+#include "domain/cards/CharCardEncryptor.h"
 
 namespace Orvane::TestServer::TienLen {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/ingame/tlmn.pb.h"
-#include "table/cards/Card.h"
+#include "domain/cards/Card.h"
 
 namespace Orvane::TestServer::TienLen {
 

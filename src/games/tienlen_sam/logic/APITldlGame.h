@@ -1,7 +1,7 @@
 #pragma once
 
 #include "games/tienlen_sam/logic/TLDLGameplay.h"
-#include "table/cards/Card.h"
+#include "domain/cards/Card.h"
 
 namespace Orvane::TLDL::API {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "games/tienlen_sam/logic/TLDLCommand.h"
-#include "table/cards/CardEncryptors.h"
+#include "domain/cards/CardEncryptors.h"
 
 namespace Orvane::TLDL::Datagram {
 

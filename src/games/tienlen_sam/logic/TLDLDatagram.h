@@ -14,7 +14,7 @@
 #include "network/model/TableEvents.h"
 #include "network/model/UserInfo.h"
 #include "network/socket/RequestPool.h"
-#include "table/cards/Card.h"
+#include "domain/cards/Card.h"
 
 namespace Orvane::TLDL::Utils {
 

@@ -16,7 +16,7 @@
 #include "network/payload/PayloadUtility.h"
 #include "network/socket/SocketMessages.h"
 #include "platform/realtime/Events.h"
-#include "table/cards/CharCardEncryptor.h"
+#include "domain/cards/CharCardEncryptor.h"
 #include "table/logic/Helper.h"
 #include "table/logic/TableServices.h"
 

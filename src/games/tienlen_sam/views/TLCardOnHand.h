@@ -9,7 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "table/cards/Card.h"
+#include "domain/cards/Card.h"
 #include "table/hand/ICardOnHand.h"
 #include "table/view/SeatAnchors.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/app/GameModules.h"
-#include "core/app/GameType.h"
+#include "domain/gametype/GameType.h"
 #include "engine/Node.h"
 #include "games/tienlen_sam/logic/TLDLGameObserver.h"
 #include "games/tienlen_sam/logic/TLDLMain.h"

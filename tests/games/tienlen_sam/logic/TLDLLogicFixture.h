@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/AppScenes.h"
+#include "core/shell/AppScenes.h"
 #include "core/events/DataHandlers.h"
 #include "engine/Engine.h"
 #include "game/ingame/common.pb.h"
@@ -21,7 +21,7 @@
 #include "core/app/OrvaneMain.h"
 #include "support/protocol/ProtoFixtures.h"
 #include "support/table/ServerFakes.h"
-#include "table/cards/CharCardEncryptor.h"
+#include "domain/cards/CharCardEncryptor.h"
 #include "table/logic/TableServices.h"
 
 namespace Orvane::Testing {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/app/AppScenes.h"
+#include "core/shell/AppScenes.h"
 #include "core/app/GameModules.h"
 #include "engine/controls/Image.h"
 #include "table/hand/CardDraggable.h"
@@ -28,7 +28,7 @@
 #include "support/CoreTestSupport.h"
 #include "support/protocol/ProtoFixtures.h"
 #include "support/table/ServerFakes.h"
-#include "table/cards/CharCardEncryptor.h"
+#include "domain/cards/CharCardEncryptor.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/CardSelect.h"
 #include "table/hand/TableWidgets.h"

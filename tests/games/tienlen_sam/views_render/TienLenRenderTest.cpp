@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/app/AppScenes.h"
+#include "core/shell/AppScenes.h"
 #include "core/app/GameModules.h"
 #include "core/dialogs/DialogTemplates.h"
 #include "engine/Engine.h"
@@ -22,7 +22,7 @@
 #include "games/tienlen_sam/views/TienLenModule.h"
 #include "support/protocol/ProtoFixtures.h"
 #include "support/table/ServerFakes.h"
-#include "table/cards/CharCardEncryptor.h"
+#include "domain/cards/CharCardEncryptor.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/CardSelect.h"
 #include "table/logic/TableServices.h"
