@@ -2,6 +2,7 @@
 
 #include "engine/controls/Text.h"
 #include "games/tienlen_sam/views/TienLenTableFixture.h"
+#include "core/dialogs/StandardDialogs.h"
 #include "table/dialogs/CountdownDialogs.h"
 #include "table/view/PlayerView.h"
 
@@ -43,6 +44,39 @@ TEST_F(TienLenTableTest, TheDealFillsThirteenSlotsAndSeatsTheOthersInTurnOrder) 
   }
   EXPECT_EQ(table->countdown.Seat(Now()), 2);
   EXPECT_EQ(table->countdown.SecondsLeft(Now()), 9);  // a ten-second turn, 1.5 s in
+}
+
+TEST_F(TienLenTableTest, OthersSitAroundTheOwnSeatByHowManyThereAreAndAnEmptyTableWaits) {
+  struct Case {
+    std::vector<int> seats;  // own seat first
+    std::vector<std::pair<int, Table::location>> places;
+  };
+  const Case cases[] = {
+      {{0, 2}, {{2, Table::location::top}}},
+      {{2, 0, 3}, {{3, Table::location::right}, {0, Table::location::top}}},
+      {{1, 0, 2, 3}, {{2, Table::location::right}, {3, Table::location::top}, {0, Table::location::left}}},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (int s : c.seats)
+      text += "positions { position: " + std::to_string(s) + " userId: " + std::to_string(s == c.seats[0] ? kMe : 200 + s) + " } ";
+    Send<ingame::PBRestartGame>("2", text);
+    Settle();
+    ASSERT_EQ(view->listUser.size(), c.seats.size());
+    for (auto [seat, where] : c.places) {
+      Table::GroupUser* group = view->GetPlayerInGameWithPosition(seat);
+      ASSERT_NE(group, nullptr) << seat;
+      EXPECT_EQ(group->location, where) << "seat " << seat << " of " << c.seats.size();
+    }
+    EXPECT_EQ(view->MainPlayer()->location, Table::location::main);
+  }
+  Send<ingame::PBRestartGame>("2", "positions { position: 1 userId: 100 }");
+  Settle();
+  EXPECT_NE(Service::DialogWaitingView::Existing(), nullptr);
+  Send<ingame::PBNewPlayer>("1", "position { position: 3 userId: 303 }");
+  Settle();
+  EXPECT_EQ(Service::DialogWaitingView::Existing(), nullptr);
+  EXPECT_EQ(view->GetPlayerInGameWithPosition(3)->location, Table::location::top);
 }
 
 TEST_F(TienLenTableTest, LeadingArmsThrowForALegalPlayOnlyAndTheCardsLeaveWhenTheServerPlaysThem) {
