@@ -40,16 +40,15 @@ CardList Sorted(CardList cards) {
 
 class TienLenE2eTest : public ::testing::Test {
  protected:
-  static constexpr std::int32_t kGame = 2;  // TLMN
   static constexpr std::int32_t kRoom = 200;
 
-  static E2eOptions Options(bool render) {
+  E2eOptions Options(bool render) const {
     E2eOptions options;
     options.render = render;
     TestServer::RoomSetup room;
     room.roomId = kRoom;
     room.roomNumber = 1;
-    room.game = kGame;
+    room.game = game;
     room.stakes = 100;
     room.size = 4;
     room.bots = 0;
@@ -62,9 +61,11 @@ class TienLenE2eTest : public ::testing::Test {
     return options;
   }
 
-  void Open(bool render) {
+  // game 2 is TLMN, 5 TLDL.
+  void Open(bool render, std::int32_t gameCode = 2) {
+    game = gameCode;
     auto options = Options(render);
-    options.hall.referees[kGame] = [this] {
+    options.hall.referees[game] = [this] {
       auto referee = std::make_unique<TestServer::TienLenReferee>();
       this->referee = referee.get();
       return referee;
@@ -72,7 +73,7 @@ class TienLenE2eTest : public ::testing::Test {
     app = std::make_unique<E2eClient>(std::move(options));
     app->Start();
     ASSERT_TRUE(app->LogInAs("alice", "alice123"));
-    ASSERT_TRUE(app->EnterLobby("btnTlmn"));
+    ASSERT_TRUE(app->EnterLobby(game == 2 ? "btnTlmn" : "btnTldl"));
     ASSERT_TRUE(app->Press("btnPlayNow"));
     ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr && Table() != nullptr; }, 3000));
   }
@@ -169,6 +170,29 @@ class TienLenE2eTest : public ::testing::Test {
   }
   std::size_t Moves() const { return app->RequestsOf("tc") + app->RequestsOf("gu"); }
 
+  // Plays the own turns until the round ends.
+  void PlayRoundToItsEnd() {
+    const auto* round = Round();
+    while (true) {
+      ASSERT_TRUE(app->RunUntil([&] { return round->Ended() || MyTurnSettled(); }, 6000));
+      if (round->Ended()) return;
+      ExpectTableMatchesReferee();
+      PlayMyTurn();
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(app->RunUntil([&] { return round->Ended() || round->Turn() != MySeat(); }, 3000));
+    }
+  }
+  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+  int PaperAround(const Engine::Sdl::Pixmap& frame, const Engine::Node& node, Engine::Vector2 local, int half) const {
+    const Engine::Vector2 at = node.LocalToWorld(local);
+    int n = 0;
+    for (int dy = -half; dy <= half; ++dy)
+      for (int dx = -half; dx <= half; ++dx)
+        n += Paper(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
+    return n;
+  }
+
+  std::int32_t game = 2;
   std::unique_ptr<E2eClient> app;
   TestServer::TienLenReferee* referee = nullptr;
   int myMoves = 0;
@@ -180,16 +204,8 @@ TEST_F(TienLenE2eTest, TwentySeededRoundsThroughTheHandsControlsAgainstThreeBots
   for (int roundNo = 0; roundNo < 20; ++roundNo) {
     SCOPED_TRACE("round " + std::to_string(roundNo));
     ASSERT_TRUE(app->RunUntil([&] { return Round() != nullptr && !Round()->Ended() && Hand()->HandCards().size() == 13; }, 6000));
-    const auto* round = Round();
-    while (true) {
-      ASSERT_TRUE(app->RunUntil([&] { return round->Ended() || MyTurnSettled(); }, 6000));
-      if (round->Ended()) break;
-      ExpectTableMatchesReferee();
-      if (HasFatalFailure()) return;
-      PlayMyTurn();
-      if (HasFatalFailure()) return;
-      ASSERT_TRUE(app->RunUntil([&] { return round->Ended() || round->Turn() != MySeat(); }, 3000));
-    }
+    PlayRoundToItsEnd();
+    if (HasFatalFailure()) return;
     // The result: places, the result view, and the gold the hall moved.
     ASSERT_TRUE(referee->LastResult().has_value());
     std::int64_t sum = referee->LastResult()->fee;
@@ -208,6 +224,47 @@ TEST_F(TienLenE2eTest, TwentySeededRoundsThroughTheHandsControlsAgainstThreeBots
   }
   EXPECT_GT(myMoves, 20);
   EXPECT_GE(app->hall->FeesCollected(), feesBefore);
+}
+
+TEST_F(TienLenE2eTest, ATldlRoundInProgressAndItsResultDrawnOffScreen) {
+  Open(true, 5);
+  ASSERT_TRUE(app->RunUntil([&] { return Round() != nullptr && !Round()->Ended() && Hand()->HandCards().size() == 13; }, 6000));
+  const auto* round = Round();
+  // The first own turn that faces cards on the table: the round in progress.
+  bool drawn = false;
+  while (!drawn) {
+    ASSERT_TRUE(app->RunUntil([&] { return round->Ended() || MyTurnSettled(); }, 6000));
+    ASSERT_FALSE(round->Ended()) << "the round ended before the own seat faced a play";
+    ExpectTableMatchesReferee();
+    if (round->Challenge().empty()) {
+      PlayMyTurn();
+      ASSERT_TRUE(app->RunUntil([&] { return round->Ended() || round->Turn() != MySeat(); }, 3000));
+      continue;
+    }
+    app->Frames(60);
+    const Engine::Sdl::Pixmap frame = app->Capture();
+    EXPECT_FALSE(app->WritePng("tienlen_e2e_round.png").empty());
+    // The own cards show their faces; the cards to beat lie face up on the table.
+    const auto& cards = Hand()->_cardsPlayer;
+    ASSERT_FALSE(cards.empty());
+    EXPECT_GT(PaperAround(frame, cards.back()->GetNode(), {0, 0}, 6), 100);
+    const auto& onTable = Hand()->dictThrowCard[Table()->turn];
+    ASSERT_FALSE(onTable.empty());
+    EXPECT_GT(PaperAround(frame, onTable.back()->GetNode(), {0, 0}, 5), 60);
+    drawn = true;
+  }
+  PlayRoundToItsEnd();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app->RunUntil([&] { return Service::DialogFinishView::Existing() != nullptr; }, 500));
+  app->Frames(30);
+  const Engine::Sdl::Pixmap result = app->Capture();
+  EXPECT_FALSE(app->WritePng("tienlen_e2e_result.png").empty());
+  // The remaining cards of the other seats, face up beside them.
+  std::size_t remaining = 0;
+  for (int seat : round->Seats())
+    if (seat != MySeat()) remaining += round->Hand(seat).size();
+  EXPECT_EQ(Hand()->_ThrowCard.size(), remaining);
+  for (const auto& card : Hand()->_ThrowCard) EXPECT_GT(PaperAround(result, card->GetNode(), {-20, 0}, 4), 30);
 }
 
 }  // namespace
