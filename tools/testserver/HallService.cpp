@@ -10,6 +10,7 @@
 #include "game/ingame/common.pb.h"
 #include "game/zone.pb.h"
 #include "testserver/HallCore.h"
+#include "testserver/tienlen/TienLenReferee.h"
 
 namespace Orvane::TestServer {
 
@@ -586,6 +587,7 @@ HallSettings HallService::LocalPlay() {
     room.bots = i % 4;
     settings.rooms.push_back(room);
   }
+  for (std::int32_t game : {2, 5}) settings.referees[game] = [] { return std::make_unique<TienLenReferee>(); };
   return settings;
 }
 
