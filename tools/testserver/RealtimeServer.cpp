@@ -149,6 +149,16 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     extensionHandlers_[cmd] = std::move(handler);
   }
 
+  void OnSessionEnd(std::function<void(SessionId)> handler) {
+    std::lock_guard lock(mutex_);
+    sessionEndHandler_ = std::move(handler);
+  }
+  std::shared_ptr<Realtime::ITimerSource> Timers() const { return timers_; }
+  void OnLogout(std::function<void(SessionId)> handler) {
+    std::lock_guard lock(mutex_);
+    logoutHandler_ = std::move(handler);
+  }
+
   void OnSession(SessionId id, std::function<void(Session&)> action) {
     asio::post(io, [this, id, action = std::move(action)] {
       std::shared_ptr<SessionState> session = Find(id);
@@ -436,10 +446,14 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
 
   void EndSession(const std::shared_ptr<SessionState>& session) {
     CancelTimers(*session);
+    std::function<void(SessionId)> onEnd;
+    bool erased = false;
     {
       std::lock_guard lock(mutex_);
-      sessions_.erase(session->id);
+      erased = sessions_.erase(session->id) > 0;
+      onEnd = sessionEndHandler_;
     }
+    if (erased && onEnd) onEnd(session->id);
     Changed();
   }
 
@@ -561,6 +575,15 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
         RestartIdle(session);
         session->loggedIn = false;
         session->userName.clear();
+        std::function<void(SessionId)> onLogout;
+        {
+          std::lock_guard lock(mutex_);
+          onLogout = logoutHandler_;
+        }
+        if (onLogout) {
+          onLogout(session->id);
+          Changed();
+        }
         Transport::Frame reply;
         reply.mutable_logout_reply()->set_zone(settings_.zone);
         SendFrame(*session, reply);
@@ -726,6 +749,8 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
   std::vector<RequestRecord> records_;
   std::map<std::string, RequestHandler> loginHandlers_;
   std::map<std::string, RequestHandler> extensionHandlers_;
+  std::function<void(SessionId)> sessionEndHandler_;
+  std::function<void(SessionId)> logoutHandler_;
   bool refuse_ = false;
 
   mutable std::mutex waitMutex_;
@@ -766,6 +791,12 @@ void RealtimeServer::OnLogin(const std::string& kind, RequestHandler handler) {
 void RealtimeServer::OnExtension(const std::string& cmd, RequestHandler handler) {
   impl_->OnExtension(cmd, std::move(handler));
 }
+
+void RealtimeServer::OnSessionEnd(std::function<void(SessionId)> handler) {
+  impl_->OnSessionEnd(std::move(handler));
+}
+void RealtimeServer::OnLogout(std::function<void(SessionId)> handler) { impl_->OnLogout(std::move(handler)); }
+std::shared_ptr<Realtime::ITimerSource> RealtimeServer::Timers() const { return impl_->Timers(); }
 
 void RealtimeServer::Push(SessionId session, const std::string& cmd, const KvObject& params,
                           std::optional<std::int32_t> roomId) {
