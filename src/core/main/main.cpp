@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/ScreensWiring.h"
 #include "core/app/AppConfig.h"
 #include "core/app/AppScenes.h"
 #include "core/app/AppServices.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   InstallDesktopServices();
   Core::InstallCoreUi(engine);
   Core::InstallWeb();
+  App::InstallScreens(engine);
   Table::InstallGameplayScene(engine.Templates());
   Core::AppScenes::RegisterAll(engine);
 
