@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "domain/cards/Card.h"
 #include "foundation/util/ListUtil.h"
-#include "table/cards/Card.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "domain/cards/CardMask.h"
+#include "domain/cards/CharCardEncryptor.h"
 #include "games/tienlen_sam/rules/CardsOutSet.h"
 #include "games/tienlen_sam/rules/SamCardsOutSet.h"
 #include "games/tienlen_sam/rules/SamSuggestion.h"
 #include "games/tienlen_sam/rules/TLMNSuggestion.h"
-#include "table/cards/CardMask.h"
-#include "table/cards/CharCardEncryptor.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <random>
 
+#include "domain/cards/CardUtil.h"
 #include "games/AllocationCounter.h"
 #include "games/maubinh/rules/MBComparators.h"
 #include "games/maubinh/rules/MBToiTrangResolver.h"
 #include "games/maubinh/rules/MBTypeResolver.h"
 #include "games/maubinh/rules/MBUtil.h"
-#include "table/cards/CardUtil.h"
 
 namespace Orvane::MB::Utils {
 namespace {

@@ -9,11 +9,11 @@
 #include <map>
 #include <random>
 
+#include "domain/cards/CardUtil.h"
 #include "games/AllocationCounter.h"
 #include "games/phom/rules/PhomArrangement.h"
 #include "games/phom/rules/PhomSolution.h"
 #include "games/phom/rules/PhomTypeSet.h"
-#include "table/cards/CardUtil.h"
 
 namespace Orvane::Phom::Utils {
 namespace {

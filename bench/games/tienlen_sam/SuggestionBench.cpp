@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "domain/cards/CardMask.h"
+#include "domain/cards/CardUtil.h"
 #include "games/tienlen_sam/rules/CardsOutSet.h"
 #include "games/tienlen_sam/rules/SamCardsOutSet.h"
 #include "games/tienlen_sam/rules/SamSuggestion.h"
 #include "games/tienlen_sam/rules/TLMNSuggestion.h"
-#include "table/cards/CardMask.h"
-#include "table/cards/CardUtil.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/GameType.h"
+#include "domain/gametype/GameType.h"
 #include "foundation/util/BaseSingleton.h"
 #include "network/model/ContentRecords.h"
 #include "network/model/DataGameConfig.h"

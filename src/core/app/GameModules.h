@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "core/app/GameType.h"
 #include "core/flow/IGameplay.h"
+#include "domain/gametype/GameType.h"
 
 namespace Orvane::Core {
 

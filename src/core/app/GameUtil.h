@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/app/GameType.h"
+#include "domain/gametype/GameType.h"
 #include "engine/Math.h"
 
 // The game utilities that depend on the selected game.

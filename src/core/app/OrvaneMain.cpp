@@ -3,10 +3,13 @@
 #include <mutex>
 
 #include "core/app/DefaultSetting.h"
-#include "core/app/LoadConfig.h"
 #include "core/events/DataHandlers.h"
+#include "core/flow/IScene.h"
+#include "core/flow/SceneHandler.h"
 #include "foundation/logging/Logger.h"
+#include "network/model/UserInfo.h"
 #include "network/socket/SocketHandler.h"
+#include "network/socket/SocketHost.h"
 
 namespace Orvane {
 
@@ -20,7 +23,7 @@ struct Facade {
   std::unique_ptr<Core::Manager::ClientDispatcher> clientDispatcher;
   std::shared_ptr<Core::IGameplay> gameLogic;
   std::shared_ptr<Core::IGameplay> miniGameLogic;
-  std::shared_ptr<Core::Manager::LoadConfig> loader;
+  std::shared_ptr<void> loader;
   // Replaced objects live on: listeners and pending work may still hold them.
   std::vector<std::shared_ptr<void>> retired;
 };
@@ -30,11 +33,51 @@ Facade& TheFacade() {
   return *facade;
 }
 
+// The socket layer's view of the application: always the settings and the
+// room of the moment, so one host serves every run in the process.
+class CoreSocketHost final : public Core::Network::Socket::ISocketHost {
+ public:
+  bool IsDebug() const override { return OrvaneMain::Setting()->IsDebug(); }
+  Utils::ENetworkDataType NetworkType() const override { return OrvaneMain::Setting()->NetworkDataType(); }
+  NetworkChange& OnNetworkChange() override { return OrvaneMain::ClientDispatcher().onNetworkConnectChange; }
+  void QueueOnMainThread(std::function<void()> work) override {
+    OrvaneMain::Setting()->Threading().QueueOnMainThread(std::move(work));
+  }
+  std::shared_ptr<Core::Model::DataClientDetails> ClientDetails() const override {
+    return OrvaneMain::Setting()->ClientDetails();
+  }
+  std::optional<std::int32_t> CurrentRoomId() const override {
+    auto room = OrvaneMain::Instance().RoomInfo();
+    if (!room) return std::nullopt;
+    return room->roomId;
+  }
+  Core::Network::Socket::SocketEndpoint Endpoint() const override {
+    auto settings = OrvaneMain::Setting();
+    auto server = settings->ServerModeSocket();
+    return {.host = server ? server->Domain() : std::string(),
+            .port = server ? server->Port() : 0,
+            .zone = settings->ZoneName(),
+            .tls = settings->SocketTls()};
+  }
+  void SetFrameAction(std::function<void()> action) override {
+    OrvaneMain::Setting()->SetActionUpdate(std::move(action));
+  }
+  void PublishSocket(std::shared_ptr<Core::Network::Socket::ISocket> socket) override {
+    OrvaneMain::Setting()->SetSocket(std::move(socket));
+  }
+};
+
+void InstallSocketHost() {
+  static CoreSocketHost host;
+  Core::Network::Socket::SocketHost::Install(&host);
+}
+
 }  // namespace
 
 void OrvaneMain::Init() { Logger::Log(ELogColor::GREY, "Game has been initialized"); }
 
 std::shared_ptr<Core::IAppSettings> OrvaneMain::Setting() {
+  InstallSocketHost();
   Facade& f = TheFacade();
   std::unique_lock lock(f.mutex);
   if (f.settings) return f.settings;
@@ -49,6 +92,7 @@ std::shared_ptr<Core::IAppSettings> OrvaneMain::Setting() {
 }
 
 void OrvaneMain::InstallSetting(std::shared_ptr<Core::IAppSettings> settings) {
+  InstallSocketHost();
   Facade& f = TheFacade();
   std::lock_guard lock(f.mutex);
   if (f.settings) f.retired.push_back(f.settings);
@@ -65,7 +109,11 @@ bool OrvaneMain::HasSetting() {
 Core::Network::Socket::SocketHandler& OrvaneMain::Socket() {
   Facade& f = TheFacade();
   std::lock_guard lock(f.mutex);
-  if (f.socket == nullptr) f.socket = &Core::Network::Socket::SocketHandler::Instance();
+  if (f.socket == nullptr) {
+    InstallSocketHost();
+    f.socket = &Core::Network::Socket::SocketHandler::Instance();
+    Core::Flow::SceneHandler::RegisterSceneReceiver(*f.socket);
+  }
   return *f.socket;
 }
 
@@ -94,11 +142,7 @@ std::shared_ptr<Core::Model::DataRoomInfo> OrvaneMain::RoomInfo() const {
   return Core::RoomHandler::Instance().Current();
 }
 
-void OrvaneMain::Load(LoadCallback onLoadCallback) {
-  auto loader = std::make_shared<Core::Manager::LoadConfig>(std::move(onLoadCallback));
-  TheFacade().loader = loader;
-  loader->Start();
-}
+void OrvaneMain::KeepLoader(std::shared_ptr<void> loader) { TheFacade().loader = std::move(loader); }
 
 void OrvaneMain::ResetFacade() {
   Facade& f = TheFacade();

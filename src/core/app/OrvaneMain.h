@@ -23,8 +23,6 @@ namespace Orvane {
 // game, and the current room. Main thread, except Setting() (any thread).
 class OrvaneMain final : public BaseSingleton<OrvaneMain> {
  public:
-  using LoadCallback = std::function<void(float progress, const std::string& text)>;
-
   // The installed settings. Read before any are installed: plain settings
   // are built, initialised and kept, with a notice.
   static std::shared_ptr<Core::IAppSettings> Setting();
@@ -43,8 +41,8 @@ class OrvaneMain final : public BaseSingleton<OrvaneMain> {
 
   // The room last joined (RoomHandler); null before the first join.
   std::shared_ptr<Core::Model::DataRoomInfo> RoomInfo() const;
-  // Builds the start-up loader, which starts at once.
-  void Load(LoadCallback onLoadCallback);
+  // Keeps the start-up loader alive for the run; ResetFacade lets it go.
+  void KeepLoader(std::shared_ptr<void> loader);
 
   // Forgets everything above, for a fresh run in the same process.
   static void ResetFacade();

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "core/flow/Delegates.h"
 #include "foundation/util/BaseSingleton.h"
-#include "network/api/Delegates.h"
 #include "network/socket/SocketMessages.h"
 
 namespace Orvane::Core::Flow {

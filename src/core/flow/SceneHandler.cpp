@@ -8,6 +8,7 @@
 #include "core/flow/Scenes.h"
 #include "foundation/logging/Logger.h"
 #include "foundation/threading/ThreadHandler.h"
+#include "network/socket/SocketHandler.h"
 
 namespace Orvane {
 
@@ -26,7 +27,14 @@ std::string EngineSceneName(EScene scene) {
 
 namespace Orvane::Core::Flow {
 
+void SceneHandler::RegisterSceneReceiver(Network::Socket::SocketHandler& socket) {
+  socket.SetSceneReceiver([](const std::string& type, const Network::Socket::ISocketResponse& response) {
+    if (Model::IScene* current = Instance().Current()) current->ProcessEvents(type, response);
+  });
+}
+
 void SceneHandler::Init() {
+  RegisterSceneReceiver(OrvaneMain::Socket());
   SceneGeneric::StartListenerEvent();
   SetCurrent(&SceneLogin::Instance());
   for (Model::IScene* scene = currentScene_;

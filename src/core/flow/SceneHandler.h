@@ -6,6 +6,10 @@
 #include "core/flow/IScene.h"
 #include "foundation/util/BaseSingleton.h"
 
+namespace Orvane::Core::Network::Socket {
+class SocketHandler;
+}
+
 namespace Orvane::Core::Flow {
 
 // The scene registry and the current scene. A change ends the old scene,
@@ -22,6 +26,10 @@ class SceneHandler final : public BaseSingleton<SceneHandler> {
   void Scene_GoTo(EScene sceneType, const std::string& serverSceneName);
   // Asks for the engine scene of `scene`, one main-thread turn later.
   void ChangeScene(Model::IScene* scene, const std::string& serverSceneName);
+
+  // Makes the current scene, whichever it is when an event arrives, the
+  // socket's receiver of server events.
+  static void RegisterSceneReceiver(Network::Socket::SocketHandler& socket);
 
   EScene LastScene() const { return lastScene_; }
   const std::vector<Model::IScene*>& Registry() const { return allSceneInGame_; }

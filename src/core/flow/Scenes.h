@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/GameType.h"
+#include "core/flow/Delegates.h"
 #include "core/flow/IScene.h"
+#include "domain/gametype/GameType.h"
 #include "foundation/util/BaseSingleton.h"
-#include "network/api/Delegates.h"
 #include "network/model/UserInfo.h"
 
 // The four logical scenes. Each sends the requests of its scene and keeps

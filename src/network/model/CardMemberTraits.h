@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "domain/cards/Card.h"
 #include "network/model/MemberTraits.h"
-#include "table/cards/Card.h"
 
 namespace Orvane::Core::Model {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "domain/cards/Card.h"
 #include "network/model/AbstractData.h"
 #include "network/model/CardMemberTraits.h"
 #include "network/model/MemberTraits.h"
-#include "table/cards/Card.h"
 
 namespace Orvane::Core::Model {
 

@@ -1,15 +1,15 @@
 #include "network/socket/RealtimeSocket.h"
 
-#include "core/app/OrvaneMain.h"
 #include "foundation/logging/Logger.h"
 #include "network/payload/PayloadUtility.h"
+#include "network/socket/SocketHost.h"
 #include "network/socket/SocketLog.h"
 
 namespace Orvane::Core::Network::Socket {
 
 namespace {
 
-bool Debugging() { return OrvaneMain::Setting()->IsDebug(); }
+bool Debugging() { return SocketHost::Get().IsDebug(); }
 
 }  // namespace
 
@@ -41,11 +41,11 @@ void RealtimeSocket::InitSocket() {
   client_->SetQueuedDelivery(true);
   for (Realtime::LogLevel level : Realtime::kAllLogLevels)
     client_->AddLogListener(level, [this](const Realtime::Event& event) { OnDebugMessage(event); });
-  client_->SetUseHttpTunnel(OrvaneMain::Setting()->NetworkDataType() == Utils::ENetworkDataType::MobileData);
+  client_->SetUseHttpTunnel(SocketHost::Get().NetworkType() == Utils::ENetworkDataType::MobileData);
 
   // One subscription for the run: it acts on whichever client is current.
   if (!networkChange_.IsActive()) {
-    networkChange_ = OrvaneMain::ClientDispatcher().onNetworkConnectChange.Add(
+    networkChange_ = SocketHost::Get().OnNetworkChange().Add(
         [this](Utils::ENetworkDataType, Utils::ENetworkDataType toData) {
           if (client_) client_->SetUseHttpTunnel(toData == Utils::ENetworkDataType::MobileData);
         });
@@ -55,7 +55,7 @@ void RealtimeSocket::InitSocket() {
 
 void RealtimeSocket::Connect() {
   std::weak_ptr<RealtimeSocket> self = weak_from_this();
-  OrvaneMain::Setting()->Threading().QueueOnMainThread([self] {
+  SocketHost::Get().QueueOnMainThread([self] {
     if (auto socket = self.lock()) socket->ConnectNow();
   });
 }
@@ -64,20 +64,20 @@ void RealtimeSocket::ConnectNow() {
   SocketAbstract::Connect();
   if (client_ && client_->IsConnected()) return;
   InitSocket();
-  auto settings = OrvaneMain::Setting();
-  auto endpoint = settings->ServerModeSocket();
-  configData_.host = endpoint ? endpoint->Domain() : std::string();
-  configData_.port = endpoint ? endpoint->Port() : 0;
-  configData_.zone = settings->ZoneName();
+  ISocketHost& host = SocketHost::Get();
+  SocketEndpoint endpoint = host.Endpoint();
+  configData_.host = endpoint.host;
+  configData_.port = endpoint.port;
+  configData_.zone = endpoint.zone;
   Realtime::ConnectConfig config;
   config.host = configData_.host;
   config.port = configData_.port;
   config.zone = configData_.zone;
-  config.tls = settings->SocketTls();
+  config.tls = std::move(endpoint.tls);
   client_->Connect(config);
   Logger::Log(ELogColor::GREEN, "Connecting to {0}:{1}", {configData_.host, configData_.port});
   Realtime::Client* client = client_.get();
-  settings->SetActionUpdate([this, client] {
+  host.SetFrameAction([this, client] {
     // Only the current client is drained; a replaced one is gone.
     if (client_.get() == client) client->ProcessEvents();
   });

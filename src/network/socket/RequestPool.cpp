@@ -1,12 +1,12 @@
 #include "network/socket/RequestPool.h"
 
-#include "core/app/OrvaneMain.h"
 #include "foundation/logging/Logger.h"
 #include "game/freecoin.pb.h"
 #include "network/commands/Fields.h"
 #include "network/model/MetaRecords.h"
 #include "network/model/UserInfo.h"
 #include "network/payload/PayloadUtility.h"
+#include "network/socket/SocketHost.h"
 
 namespace Orvane::Core::Network::Socket {
 
@@ -27,18 +27,18 @@ RequestPool::Request RequestPool::ZoneRequest(std::string cmd, KvObject params) 
 }
 
 RequestPool::Request RequestPool::RoomRequest(std::string cmd, KvObject params) {
-  auto room = OrvaneMain::Instance().RoomInfo();
+  std::optional<std::int32_t> room = SocketHost::Get().CurrentRoomId();
   if (!room) {
     // Before the first room join, or after the logout forgot the room.
     Logger::LogError("Request {0} needs a current room: not sent", {cmd});
     return std::nullopt;
   }
-  return Extension(cmd, std::move(params), room->roomId);
+  return Extension(cmd, std::move(params), *room);
 }
 
 RequestPool::Request RequestPool::LoginOf(std::string loginKind, std::string userName, const std::string& secretKey,
                                           const std::string& secret, const std::optional<std::string>& mobile) {
-  auto details = OrvaneMain::Setting()->ClientDetails();
+  auto details = SocketHost::Get().ClientDetails();
   Model::DataClientDetails empty;
   const Model::DataClientDetails& d = details ? *details : empty;
   std::int32_t version = 0;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/app/GameType.h"
+#include "domain/gametype/GameType.h"
 #include "network/socket/SocketMessages.h"
 
 namespace Orvane::Core::Network::Socket {

@@ -1,15 +1,14 @@
 #include "network/socket/SocketHandler.h"
 
-#include "core/app/OrvaneMain.h"
-#include "core/flow/SceneHandler.h"
 #include "foundation/logging/Logger.h"
+#include "network/socket/SocketHost.h"
 
 namespace Orvane::Core::Network::Socket {
 
 void SocketHandler::Init(std::shared_ptr<ISocket> yourSocket) {
   if (socket_) socket_->RemoveListener(onResponse_);
   socket_ = std::move(yourSocket);
-  OrvaneMain::Setting()->SetSocket(socket_);
+  SocketHost::Get().PublishSocket(socket_);
   if (socket_) {
     onResponse_ = socket_->AddListener(
         [this](const std::string& type, const ISocketResponse& response) { OnResponse(type, response); });
@@ -68,7 +67,9 @@ void SocketHandler::RemovePlugin(const std::shared_ptr<ISocketAddOn>& addOn) {
 }
 
 void SocketHandler::OnResponse(const std::string& eventType, const ISocketResponse& response) {
-  if (Model::IScene* current = Flow::SceneHandler::Instance().Current()) current->ProcessEvents(eventType, response);
+  // A copy: the receiver may register another one while it handles this.
+  SocketListener receiver = sceneReceiver_;
+  if (receiver) receiver(eventType, response);
 }
 
 }  // namespace Orvane::Core::Network::Socket

@@ -10,12 +10,13 @@
 namespace Orvane::Core::Network::Socket {
 
 // The single road to the game server: everything sends through it, and
-// every server event leaves the socket through it to the current scene
+// every server event leaves the socket through it to the scene receiver
 // (its first listener) and then to the common handler (the second). Lives
-// for the whole run; reach it through OrvaneMain::Socket(). Main thread.
+// for the whole run; the application reaches it through its facade. Main
+// thread.
 class SocketHandler final : public BaseSingleton<SocketHandler> {
  public:
-  // Stores the socket, publishes it in the settings and becomes its first
+  // Stores the socket, publishes it to the host and becomes its first
   // listener.
   void Init(std::shared_ptr<ISocket> yourSocket);
   void InitSocket();
@@ -34,7 +35,10 @@ class SocketHandler final : public BaseSingleton<SocketHandler> {
   void AddPlugin(std::shared_ptr<ISocketAddOn> addOn);
   void RemovePlugin(const std::shared_ptr<ISocketAddOn>& addOn);
 
-  // The current scene's ProcessEvents, when there is a scene.
+  // Where every server event goes first: the application's current scene
+  // registers here. Without a receiver an event only reaches the later
+  // listeners.
+  void SetSceneReceiver(SocketListener receiver) { sceneReceiver_ = std::move(receiver); }
   void OnResponse(const std::string& eventType, const ISocketResponse& response);
 
   const std::shared_ptr<ISocket>& GetSocket() const { return socket_; }
@@ -49,6 +53,7 @@ class SocketHandler final : public BaseSingleton<SocketHandler> {
   SocketHandler() = default;
   std::shared_ptr<ISocket> socket_;
   Engine::ListenerToken onResponse_;
+  SocketListener sceneReceiver_;
 };
 
 }  // namespace Orvane::Core::Network::Socket

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/app/AppSetting.h"
+#include "core/shell/AppSetting.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"

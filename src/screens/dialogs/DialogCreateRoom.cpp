@@ -12,7 +12,7 @@
 #include "engine/controls/Text.h"
 #include "foundation/logging/Logger.h"
 #include "foundation/util/Convert.h"
-#include "network/api/Facades.h"
+#include "core/api/Facades.h"
 #include "screens/common/BarServices.h"
 #include "screens/common/DialogOpeners.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/app/CoreUiBridge.h"
+#include "core/shell/CoreUiBridge.h"
 #include "core/dialogs/DialogService.h"
 #include "engine/Engine.h"
 #include "engine/controls/Image.h"

@@ -8,7 +8,7 @@
 #include "engine/controls/Image.h"
 #include "engine/controls/Selectable.h"
 #include "foundation/logging/Logger.h"
-#include "network/api/Facades.h"
+#include "core/api/Facades.h"
 #include "screens/common/BarServices.h"
 
 namespace Orvane::Service {

@@ -4,7 +4,7 @@
 #include "engine/controls/Selectable.h"
 #include "engine/controls/Text.h"
 #include "foundation/logging/Logger.h"
-#include "network/api/Facades.h"
+#include "core/api/Facades.h"
 #include "network/model/MetaRecords.h"
 #include "screens/common/BarServices.h"
 #include "screens/common/SafeLinks.h"

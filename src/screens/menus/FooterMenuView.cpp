@@ -10,7 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/controls/Selectable.h"
 #include "foundation/storage/EnginePreferences.h"
-#include "network/api/Facades.h"
+#include "core/api/Facades.h"
 #include "network/model/EconomyRecords.h"
 #include "screens/common/BarServices.h"
 #include "screens/common/DialogOpeners.h"

@@ -12,7 +12,7 @@
 #include "foundation/util/CompositeFormat.h"
 #include "foundation/util/Convert.h"
 #include "foundation/util/Utf8.h"
-#include "network/api/Facades.h"
+#include "core/api/Facades.h"
 #include "network/model/EconomyRecords.h"
 #include "network/model/MetaRecords.h"
 #include "screens/common/BarServices.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/GameType.h"
+#include "domain/gametype/GameType.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"

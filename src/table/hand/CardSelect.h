@@ -2,11 +2,11 @@
 
 #include <functional>
 
+#include "domain/cards/Card.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
-#include "table/cards/Card.h"
 
 namespace Orvane::Engine {
 class CanvasGroup;

@@ -1,11 +1,11 @@
 #include "table/logic/AppTableServices.h"
 
+#include "core/api/Facades.h"
 #include "core/app/AppGlobal.h"
-#include "core/app/GameType.h"
-#include "core/app/OrvaneApp.h"
 #include "core/app/OrvaneMain.h"
+#include "core/shell/OrvaneApp.h"
+#include "domain/gametype/GameType.h"
 #include "foundation/logging/Logger.h"
-#include "network/api/Facades.h"
 #include "table/logic/IGameplay.h"
 
 namespace Orvane::Table {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/flow/IGameplay.h"
+#include "domain/cards/Card.h"
 #include "network/model/AbstractData.h"
-#include "table/cards/Card.h"
 #include "table/logic/SocketResponse.h"
 
 namespace Orvane::Core::Model {

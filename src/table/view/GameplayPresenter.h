@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "domain/cards/Card.h"
 #include "engine/Object.h"
-#include "table/cards/Card.h"
 
 namespace Orvane::Table {
 

@@ -1,7 +1,7 @@
 #include "table/view/GameplayTable.h"
 
-#include "core/app/AppScenes.h"
 #include "core/pools/PoolManager.h"
+#include "core/shell/AppScenes.h"
 #include "engine/Engine.h"
 #include "engine/controls/Image.h"
 #include "foundation/logging/Logger.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/GameType.h"
+#include "domain/gametype/GameType.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"

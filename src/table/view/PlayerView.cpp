@@ -445,16 +445,6 @@ void PlayerView::ShowChicken(bool willShow, location lc) {
   SetShown(_chicken, willShow);
 }
 
-void PlayerView::SetTimesBetData(BetType type, int times) {
-  for (OEHandBet& bet : HandBet) {
-    if (bet.type == type) {
-      bet.times += times;
-      return;
-    }
-  }
-  HandBet.emplace_back(type, times);
-}
-
 // --- reset ---------------------------------------------------------------------------------
 
 void PlayerView::ResetPlayer() {
@@ -483,7 +473,7 @@ void PlayerView::ResetPlayer() {
     _acceptBoder->SetLocalPosition({0, 0, 0});
     _acceptBoder->SetActive(false);
   }
-  HandBet.clear();
+  gameData_.reset();
   for (Engine::Ref<Engine::Node>* extra : {&mau_binh, &toi_trang, &branch}) {
     if (Engine::Node* node = extra->Get()) node->Destroy();
     extra->Reset();

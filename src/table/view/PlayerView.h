@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,7 +16,6 @@
 #include "engine/Schedule.h"
 #include "engine/Tween.h"
 #include "foundation/util/FormatArg.h"
-#include "games/dice/rules/OEHandBet.h"
 #include "network/model/UserInfo.h"
 #include "table/view/SeatAnchors.h"
 
@@ -35,7 +35,8 @@ class MBonus;
 
 // One seat at any table (pool "Player"): the seated player's name, gold,
 // avatar or initial, turn ring, highlight, badges, cards left, chat, gold
-// changes and point badge, plus the bet badges of the betting games.
+// changes and point badge, plus the bet badges of the betting games. What
+// only one game keeps per seat lives in the seat's game-data slot.
 //
 // Child names of the seat template are the field names without their
 // leading underscore ("countdown", "avatar", "name" ...); the initial label
@@ -43,8 +44,6 @@ class MBonus;
 class PlayerView : public Engine::Component {
  public:
   using DataPlayerController = Core::Model::DataPlayerController;
-  using OEHandBet = Xocdia::Utils::OEHandBet;
-  using BetType = Xocdia::Utils::BetType;
 
   static constexpr const char* kPool = "Player";
   static constexpr const char* ITEM_INTERACTION_PREFIX = "icon";
@@ -76,7 +75,6 @@ class PlayerView : public Engine::Component {
   int betgold = 0;
   int betgoldboder = 0;
   std::int64_t goldOE = 0;
-  std::vector<OEHandBet> HandBet;
   Engine::Ref<GameplayPlayerPoint> mark;
   std::deque<std::string> MEvent;
   Engine::RoutineHandle ieM;
@@ -140,10 +138,19 @@ class PlayerView : public Engine::Component {
   void YesBoder();
   void NoBoder();
   void ShowChicken(bool willShow, location lc);
-  void SetHandBet(std::vector<OEHandBet> list) { HandBet = std::move(list); }
-  const std::vector<OEHandBet>& GetHandBet() const { return HandBet; }
-  void ClearHandBet() { HandBet.clear(); }
-  void SetTimesBetData(BetType type, int times);
+
+  // --- the game's own data -------------------------------------------------------
+  // The seat's data of the game at the table, made on first use; a game
+  // keeps one type here. ResetPlayer clears it. A different type replaces it.
+  template <class T>
+  T& GameData() {
+    if (T* data = std::any_cast<T>(&gameData_)) return *data;
+    return gameData_.emplace<T>();
+  }
+  template <class T>
+  const T* FindGameData() const {
+    return std::any_cast<T>(&gameData_);
+  }
 
   // Clears what a game put on the seat; the binding stays.
   void ResetPlayer();
@@ -163,6 +170,7 @@ class PlayerView : public Engine::Component {
   Engine::Subscription ownRecord_;
   // Tells a late picture for an earlier binding from the current one.
   std::uint64_t avatarRequest_ = 0;
+  std::any gameData_;
 };
 
 }  // namespace Orvane::Table

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/api/Facades.h"
 #include "core/app/AppGlobal.h"
-#include "core/app/CoreUiBridge.h"
-#include "core/app/OrvaneApp.h"
 #include "core/dialogs/DialogService.h"
 #include "core/dialogs/LoadingView.h"
-#include "network/api/Facades.h"
 #include "core/dialogs/StandardDialogs.h"
+#include "core/shell/CoreUiBridge.h"
+#include "core/shell/OrvaneApp.h"
 #include "support/CoreTestSupport.h"
 
 namespace Orvane::Testing {

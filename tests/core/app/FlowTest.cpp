@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/api/Facades.h"
 #include "core/app/AppGlobal.h"
-#include "core/app/AppScenes.h"
 #include "core/app/GameModules.h"
 #include "core/app/GameUtil.h"
 #include "core/app/OrvaneMain.h"
@@ -14,20 +14,20 @@
 #include "core/flow/SceneGeneric.h"
 #include "core/flow/SceneHandler.h"
 #include "core/flow/Scenes.h"
+#include "core/shell/AppScenes.h"
 #include "foundation/engine/EngineMainThread.h"
 #include "game/common.pb.h"
 #include "game/freecoin.pb.h"
 #include "game/ingame/common.pb.h"
 #include "game/lucky.pb.h"
 #include "game/message.pb.h"
+#include "game/web.pb.h"
 #include "game/zone.pb.h"
-#include "network/api/Facades.h"
 #include "network/model/TableEvents.h"
+#include "network/payload/PayloadUtility.h"
 #include "network/socket/RequestPool.h"
 #include "network/socket/SocketHandler.h"
 #include "network/socket/SocketLog.h"
-#include "game/web.pb.h"
-#include "network/payload/PayloadUtility.h"
 #include "support/CoreTestSupport.h"
 #include "support/protocol/ProtoFixtures.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/app/AppGlobal.h"
-#include "core/app/GameType.h"
 #include "core/app/GameUtil.h"
+#include "domain/gametype/GameType.h"
 
 namespace Orvane {
 namespace {

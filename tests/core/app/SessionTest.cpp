@@ -6,9 +6,9 @@
 
 #include <future>
 
-#include "core/app/AppScenes.h"
 #include "core/app/AppSession.h"
 #include "core/app/SecretBox.h"
+#include "core/shell/AppScenes.h"
 #include "foundation/storage/CacheHandler.h"
 #include "support/CoreTestSupport.h"
 

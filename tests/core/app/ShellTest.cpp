@@ -6,15 +6,15 @@
 
 #include <atomic>
 
+#include "core/api/Facades.h"
 #include "core/app/AppGlobal.h"
-#include "core/app/AppScenes.h"
 #include "core/app/AppSession.h"
-#include "core/app/SplashScene.h"
-#include "core/app/OrvaneApp.h"
 #include "core/app/OrvaneMain.h"
 #include "core/flow/SceneHandler.h"
+#include "core/shell/AppScenes.h"
+#include "core/shell/OrvaneApp.h"
+#include "core/shell/SplashScene.h"
 #include "foundation/storage/CacheHandler.h"
-#include "network/api/Facades.h"
 #include "network/model/ContentRecords.h"
 #include "support/CoreTestSupport.h"
 

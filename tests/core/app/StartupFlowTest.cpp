@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <fstream>
 
+#include "core/api/Facades.h"
 #include "core/app/AppGlobal.h"
 #include "core/app/AppSession.h"
-#include "core/app/OrvaneApp.h"
 #include "core/app/OrvaneMain.h"
 #include "core/flow/SceneGeneric.h"
 #include "core/flow/SceneHandler.h"
 #include "core/flow/Scenes.h"
+#include "core/shell/OrvaneApp.h"
 #include "foundation/storage/CacheHandler.h"
-#include "network/api/Facades.h"
 #include "network/socket/SocketHandler.h"
 #include "support/CoreTestSupport.h"
 

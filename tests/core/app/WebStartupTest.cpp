@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/api/Facades.h"
 #include "core/app/AppConfig.h"
 #include "core/app/AppGlobal.h"
 #include "core/app/WebBridge.h"
-#include "network/api/Facades.h"
 #include "support/CoreTestSupport.h"
 #include "testserver/MetaHttpServer.h"
 

@@ -7,10 +7,10 @@
 
 #include "core/app/AppConfig.h"
 #include "core/app/AppGlobal.h"
-#include "core/app/AppScenes.h"
-#include "core/app/OrvaneApp.h"
 #include "core/app/OrvaneMain.h"
 #include "core/flow/SceneHandler.h"
+#include "core/shell/AppScenes.h"
+#include "core/shell/OrvaneApp.h"
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/storage/CacheHandler.h"
 #include "foundation/threading/ThreadHandler.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/app/AppServices.h"
-#include "core/app/AppSetting.h"
+#include "core/shell/AppSetting.h"
 #include "engine/Engine.h"
 #include "game/web.pb.h"
 #include "network/socket/ISocket.h"

@@ -5,7 +5,7 @@
 
 #include "core/app/AppGlobal.h"
 #include "core/app/AppSession.h"
-#include "core/app/CoreUiBridge.h"
+#include "core/shell/CoreUiBridge.h"
 #include "core/dialogs/DialogService.h"
 #include "core/dialogs/StandardDialogs.h"
 #include "core/sound/SoundManager.h"

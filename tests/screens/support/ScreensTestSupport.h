@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/ScreensWiring.h"
-#include "core/app/AppScenes.h"
+#include "core/shell/AppScenes.h"
 #include "core/app/OrvaneMain.h"
 #include "core/dialogs/DialogTemplates.h"
 #include "core/flow/SceneHandler.h"

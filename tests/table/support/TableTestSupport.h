@@ -15,11 +15,11 @@
 
 #include "core/dialogs/DialogTemplates.h"
 #include "core/pools/PoolManager.h"
+#include "domain/cards/Card.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
 #include "foundation/TestSettings.h"
 #include "foundation/settings/FoundationSettings.h"
-#include "table/cards/Card.h"
 #include "table/logic/IGameplay.h"
 #include "table/logic/TableServices.h"
 #include "table/view/TableTemplates.h"

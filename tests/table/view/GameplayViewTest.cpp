@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "core/app/AppScenes.h"
 #include "core/dialogs/StandardDialogs.h"
+#include "core/shell/AppScenes.h"
 #include "engine/Preferences.h"
 #include "engine/controls/Image.h"
 #include "engine/controls/Text.h"

@@ -5,6 +5,7 @@
 #include "engine/controls/Image.h"
 #include "engine/controls/Selectable.h"
 #include "engine/controls/Text.h"
+#include "games/dice/views/SeatBets.h"
 #include "table/support/TableTestSupport.h"
 #include "table/view/PlayerView.h"
 #include "table/view/SeatAnchors.h"
@@ -273,11 +274,15 @@ TEST_F(SeatTest, XocDiaStakesNeverShowNegativeGold) {
   seat->UpdateUIGoldOE(5000);
   EXPECT_EQ(seat->_gold->GetText(), "0");
   EXPECT_EQ(seat->GetGoldOEReset(), -4400);
-  seat->SetTimesBetData(static_cast<PlayerView::BetType>(1), 2);
-  seat->SetTimesBetData(static_cast<PlayerView::BetType>(1), 3);
-  seat->SetTimesBetData(static_cast<PlayerView::BetType>(2), 1);
-  ASSERT_EQ(seat->GetHandBet().size(), 2u);
-  EXPECT_EQ(seat->GetHandBet()[0].times, 5);
+  auto& stakes = seat->GameData<Xocdia::SeatBets>();
+  stakes.AddTimes(static_cast<Xocdia::SeatBets::BetType>(1), 2);
+  stakes.AddTimes(static_cast<Xocdia::SeatBets::BetType>(1), 3);
+  stakes.AddTimes(static_cast<Xocdia::SeatBets::BetType>(2), 1);
+  ASSERT_EQ(seat->GameData<Xocdia::SeatBets>().bets.size(), 2u);
+  EXPECT_EQ(seat->GameData<Xocdia::SeatBets>().bets[0].times, 5);
+  // A reset seat forgets the game's data.
+  seat->ResetPlayer();
+  EXPECT_EQ(seat->FindGameData<Xocdia::SeatBets>(), nullptr);
 }
 
 TEST_F(SeatTest, SideBetOfferAnswersForTheOfferingSeat) {

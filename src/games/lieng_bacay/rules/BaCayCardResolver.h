@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "table/cards/Card.h"
+#include "domain/cards/Card.h"
 
 namespace Orvane::BaCay::Utils {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "domain/cards/CardMask.h"
+#include "domain/cards/RankSet.h"
+#include "domain/cards/StraightDetector.h"
 #include "games/lieng_bacay/rules/LiengComparators.h"
-#include "table/cards/CardMask.h"
-#include "table/cards/RankSet.h"
-#include "table/cards/StraightDetector.h"
 
 namespace Orvane::Lieng::Utils {
 

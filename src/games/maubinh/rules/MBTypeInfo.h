@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "table/cards/Card.h"
+#include "domain/cards/Card.h"
 
 namespace Orvane::MB::Utils {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "domain/cards/StraightDetector.h"
 #include "foundation/logging/Logger.h"
 #include "games/maubinh/rules/MBComparators.h"
-#include "table/cards/StraightDetector.h"
 
 namespace Orvane::MB::Utils {
 namespace {

@@ -1,9 +1,9 @@
 #include "games/maubinh/rules/MBUtil.h"
 
+#include "domain/cards/CardMask.h"
 #include "foundation/logging/Logger.h"
 #include "games/maubinh/rules/MBComparators.h"
 #include "games/maubinh/rules/MBTypeResolver.h"
-#include "table/cards/CardMask.h"
 
 namespace Orvane::MB::Utils {
 namespace {

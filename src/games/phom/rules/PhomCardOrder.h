@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "table/cards/Card.h"
+#include "domain/cards/Card.h"
 
 // How Phom counts and orders cards: the ace is low (1) and the king high (13),
 // with no wrap; a card's rank order is also its points.

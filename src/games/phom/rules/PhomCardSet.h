@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "table/cards/Card.h"
-#include "table/cards/CardMask.h"
+#include "domain/cards/Card.h"
+#include "domain/cards/CardMask.h"
 
 namespace Orvane::Phom::Utils {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "domain/cards/CardUtil.h"
 #include "games/phom/rules/PhomTypeSet.h"
-#include "table/cards/CardUtil.h"
 
 namespace Orvane::Phom::Utils {
 

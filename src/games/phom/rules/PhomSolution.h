@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
+#include "domain/cards/CardMask.h"
 #include "games/phom/rules/PhomTypeSet.h"
-#include "table/cards/CardMask.h"
 
 namespace Orvane::Phom::Utils {
 

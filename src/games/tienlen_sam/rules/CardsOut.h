@@ -3,9 +3,9 @@
 #include <memory>
 #include <span>
 
+#include "domain/cards/Card.h"
 #include "games/tienlen_sam/rules/CardsOutType.h"
 #include "games/tienlen_sam/rules/TLCardComparators.h"
-#include "table/cards/Card.h"
 
 namespace Orvane::TLDL::Utils {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "table/cards/CardMask.h"
+#include "domain/cards/CardMask.h"
 
 namespace Orvane::TLDL::Utils {
 

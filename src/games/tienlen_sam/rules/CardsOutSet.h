@@ -15,10 +15,10 @@
 #include <span>
 #include <vector>
 
+#include "domain/cards/Card.h"
 #include "games/tienlen_sam/rules/CardsOut.h"
 #include "games/tienlen_sam/rules/CardsOutType.h"
 #include "games/tienlen_sam/rules/TLCardComparators.h"
-#include "table/cards/Card.h"
 
 namespace Orvane::TLDL::Utils {
 

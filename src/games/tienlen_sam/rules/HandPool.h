@@ -8,9 +8,9 @@
 #include <span>
 #include <string_view>
 
+#include "domain/cards/Card.h"
+#include "domain/cards/CardMask.h"
 #include "foundation/logging/Logger.h"
-#include "table/cards/Card.h"
-#include "table/cards/CardMask.h"
 
 namespace Orvane::Utils::detail {
 

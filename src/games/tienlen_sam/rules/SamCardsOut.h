@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "table/cards/Card.h"
-#include "table/cards/StaticMap.h"
+#include "domain/cards/Card.h"
+#include "domain/cards/StaticMap.h"
 
 namespace Orvane::Sam::Utils {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <span>
 
+#include "domain/cards/Card.h"
 #include "games/tienlen_sam/rules/SamCardsOut.h"
-#include "table/cards/Card.h"
 
 namespace Orvane::Sam::Utils {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "table/cards/Card.h"
+#include "domain/cards/Card.h"
 
 namespace Orvane::Sam::Utils {
 

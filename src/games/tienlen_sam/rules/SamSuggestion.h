@@ -9,8 +9,8 @@
 
 #include <vector>
 
+#include "domain/cards/Card.h"
 #include "games/tienlen_sam/rules/SamCardsOut.h"
-#include "table/cards/Card.h"
 
 namespace Orvane::Sam::Utils {
 

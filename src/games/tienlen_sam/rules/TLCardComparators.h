@@ -8,8 +8,8 @@
 
 #include <span>
 
-#include "table/cards/Card.h"
-#include "table/cards/StaticMap.h"
+#include "domain/cards/Card.h"
+#include "domain/cards/StaticMap.h"
 
 namespace Orvane::Utils {
 

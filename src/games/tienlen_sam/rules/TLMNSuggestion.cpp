@@ -5,11 +5,11 @@
 #include <bit>
 #include <cstdint>
 
+#include "domain/cards/CardMask.h"
 #include "foundation/logging/Logger.h"
 #include "foundation/util/ListUtil.h"
 #include "games/tienlen_sam/rules/CardsOutSet.h"
 #include "games/tienlen_sam/rules/HandPool.h"
-#include "table/cards/CardMask.h"
 
 namespace Orvane::TLDL::Utils {
 

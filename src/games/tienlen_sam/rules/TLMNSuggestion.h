@@ -18,8 +18,8 @@
 
 #include <vector>
 
+#include "domain/cards/Card.h"
 #include "games/tienlen_sam/rules/TLCardsOutComparator.h"
-#include "table/cards/Card.h"
 
 namespace Orvane::TLDL::Utils {
 

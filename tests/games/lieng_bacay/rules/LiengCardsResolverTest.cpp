@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "domain/cards/CardTestSupport.h"
 #include "games/lieng_bacay/rules/LiengComparators.h"
-#include "table/cards/CardTestSupport.h"
 
 namespace Orvane::Lieng::Utils {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "domain/cards/CardTestSupport.h"
+#include "domain/cards/RankSet.h"
 #include "games/maubinh/rules/MBComparators.h"
 #include "games/maubinh/rules/MBSpriteNames.h"
 #include "games/maubinh/rules/MBTypeResolver.h"
 #include "games/maubinh/rules/MBUtil.h"
-#include "table/cards/CardTestSupport.h"
-#include "table/cards/RankSet.h"
 
 namespace Orvane::MB::Utils {
 namespace {

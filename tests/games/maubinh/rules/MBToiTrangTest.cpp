@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "table/cards/CardTestSupport.h"
+#include "domain/cards/CardTestSupport.h"
 
 namespace Orvane::MB::Utils {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "domain/cards/CardTestSupport.h"
 #include "games/phom/rules/PhomCardOrder.h"
-#include "table/cards/CardTestSupport.h"
 
 namespace Orvane::Phom::Utils {
 namespace {

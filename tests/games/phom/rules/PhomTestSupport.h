@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "domain/cards/CardTestSupport.h"
 #include "games/phom/rules/PhomCards.h"
-#include "table/cards/CardTestSupport.h"
 
 namespace Orvane::Phom::Utils {
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "domain/cards/CardTestSupport.h"
 #include "games/tienlen_sam/rules/CardsOutSet.h"
-#include "table/cards/CardTestSupport.h"
 
 namespace Orvane::TLDL::Utils {
 namespace {

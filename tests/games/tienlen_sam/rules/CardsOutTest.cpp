@@ -3,9 +3,9 @@
 #include <climits>
 #include <random>
 
+#include "domain/cards/CardTestSupport.h"
 #include "games/tienlen_sam/rules/CardsOut.h"
 #include "games/tienlen_sam/rules/CardsOutSet.h"
-#include "table/cards/CardTestSupport.h"
 
 namespace Orvane::TLDL::Utils {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "domain/cards/CardTestSupport.h"
 #include "games/tienlen_sam/rules/SamCardsOutSet.h"
 #include "games/tienlen_sam/rules/SamStraightDetector.h"
 #include "games/tienlen_sam/rules/SamSuggestion.h"
-#include "table/cards/CardTestSupport.h"
 
 namespace Orvane::Sam::Utils {
 namespace {

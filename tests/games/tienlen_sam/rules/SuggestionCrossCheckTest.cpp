@@ -18,13 +18,13 @@
 #include <set>
 #include <string>
 
+#include "domain/cards/CardMask.h"
+#include "domain/cards/CardTestSupport.h"
 #include "foundation/util/ListUtil.h"
 #include "games/tienlen_sam/rules/CardsOutSet.h"
 #include "games/tienlen_sam/rules/SamCardsOutSet.h"
 #include "games/tienlen_sam/rules/SamSuggestion.h"
 #include "games/tienlen_sam/rules/TLMNSuggestion.h"
-#include "table/cards/CardMask.h"
-#include "table/cards/CardTestSupport.h"
 
 namespace Orvane {
 namespace {

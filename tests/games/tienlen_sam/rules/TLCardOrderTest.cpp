@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "domain/cards/CardTestSupport.h"
 #include "games/tienlen_sam/rules/TLCardComparators.h"
-#include "table/cards/CardTestSupport.h"
 
 namespace Orvane::Utils {
 namespace {

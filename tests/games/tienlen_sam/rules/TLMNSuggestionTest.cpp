@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "domain/cards/CardTestSupport.h"
 #include "games/tienlen_sam/rules/CardsOutSet.h"
 #include "games/tienlen_sam/rules/TLMNSuggestion.h"
-#include "table/cards/CardTestSupport.h"
 
 namespace Orvane::TLDL::Utils {
 namespace {

@@ -1,0 +1,88 @@
+#include "app/DesktopClient.h"
+
+#include <memory>
+#include <string>
+
+#include "app/ScreensWiring.h"
+#include "core/app/AppConfig.h"
+#include "core/app/AppServices.h"
+#include "core/app/WebBridge.h"
+#include "core/shell/AppScenes.h"
+#include "core/shell/AppSetting.h"
+#include "core/shell/CoreUiBridge.h"
+#include "engine/Engine.h"
+#include "engine/EngineLog.h"
+#include "engine/Preferences.h"
+#include "engine/sdl/DesktopServices.h"
+#include "engine/sdl/FontLocator.h"
+#include "engine/sdl/GeneratedArt.h"
+#include "engine/sdl/MixerAudioBackend.h"
+#include "engine/sdl/SdlRuntime.h"
+#include "engine/sdl/SdlTextMeasurer.h"
+#include "engine/sdl/SdlTexture.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/sdl/TextRenderer.h"
+#include "foundation/engine/EngineMainThread.h"
+#include "foundation/logging/Logger.h"
+#include "table/view/GameplayTable.h"
+
+namespace Orvane::App {
+
+namespace {
+
+void InstallDesktopServices() {
+  Core::AppPlatform platform;
+  // A desktop is on a local network; losing it shows up as a failed
+  // connection, which the loading overlay's time-out handles.
+  platform.reachability = [] { return Utils::ENetworkReachability::ReachableViaLocalAreaNetwork; };
+  platform.openUrl = [](const std::string& url) { return Engine::Sdl::UrlOpener().Open(url); };
+  platform.sleepTimeout = [] {
+    return Engine::Sdl::ScreenSaver::Allowed() ? Core::AppServices::kSystemSetting : Core::AppServices::kNeverSleep;
+  };
+  platform.setSleepTimeout = [](int timeout) {
+    Engine::Sdl::ScreenSaver::SetAllowed(timeout != Core::AppServices::kNeverSleep);
+  };
+  platform.deviceModel = [] { return std::string("Linux desktop"); };
+  Core::AppServices::SetPlatform(platform);
+}
+
+}  // namespace
+
+void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets) {
+  Core::AppSetting::assetsPath = assets;
+  Core::AppConfig::Load(assets / "AppConfig.json");
+  InstallDesktopServices();
+  Core::InstallCoreUi(engine);
+  Core::InstallWeb();
+  InstallScreens(engine);
+  Table::InstallGameplayScene(engine.Templates());
+  Core::AppScenes::RegisterAll(engine);
+}
+
+int RunDesktopClient(const std::filesystem::path& assets) {
+  Engine::Sdl::SdlRuntime sdl;
+  if (!sdl.Ok()) return 1;
+  Engine::Engine engine;
+  Utils::Threading::InstallEngineMainThread(engine);
+  Engine::Preferences preferences(Engine::PersistentDataPath());
+  Engine::Preferences::SetShared(&preferences);
+
+  auto text = std::make_shared<Engine::Sdl::TextRenderer>(Engine::Sdl::FontLocator::FindDejaVuSans());
+  Engine::Sdl::ArtSet art = Engine::Sdl::GeneratedArt::Build(*text);
+  Engine::Sdl::RegisterAtlases(engine.Atlases(), art);
+  engine.SetTextMeasurer(std::make_shared<Engine::Sdl::SdlTextMeasurer>(text));
+  engine.SetGraphicsDevice(std::make_shared<Engine::Sdl::SdlGraphicsDevice>());
+  engine.SetAudioBackend(Engine::Sdl::MakeAudioBackend());
+
+  ComposeClient(engine, assets);
+
+  Engine::Sdl::SdlWindow window(engine, text);
+  Engine::Sdl::SdlWindow::InstallTerminationHandler();
+  engine.Scenes().LoadScene("SplashScene");
+  const int result = window.Run();
+  Utils::Threading::ResetEngineMainThread();
+  Engine::Preferences::SetShared(nullptr);
+  return result;
+}
+
+}  // namespace Orvane::App

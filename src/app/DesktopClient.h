@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+namespace Orvane::Engine {
+class Engine;
+}
+
+// The composition root: the one place that knows every module of the
+// client and puts them together.
+namespace Orvane::App {
+
+// Installs every module into `engine`: the desktop's device services, the
+// application core with its interface, the web layer, the shared table and
+// every scene. `assets` holds AppConfig.json and the client's files. Needs
+// no window: the tests compose the same client over an off-screen engine.
+void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets);
+
+// The desktop client: one SDL2 window and the engine's frame loop, from the
+// splash scene until the window closes. Returns the process exit code.
+int RunDesktopClient(const std::filesystem::path& assets);
+
+}  // namespace Orvane::App
