@@ -24,6 +24,9 @@
 #include "engine/sdl/TextRenderer.h"
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
+#include "platform/http/CurlTransport.h"
+#include "screens/hall/HallConfig.h"
+#include "screens/install/HallScreens.h"
 #include "table/view/GameplayTable.h"
 
 namespace Orvane::App {
@@ -48,14 +51,24 @@ void InstallDesktopServices() {
 
 }  // namespace
 
-void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets) {
+void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, ClientParts parts) {
   Core::AppSetting::assetsPath = assets;
-  Core::AppConfig::Load(assets / "AppConfig.json");
-  InstallDesktopServices();
+  if (parts.readAppConfig) Core::AppConfig::Load(assets / "AppConfig.json");
+  if (parts.platform) {
+    Core::AppServices::SetPlatform(*parts.platform);
+  } else {
+    InstallDesktopServices();
+  }
   Core::InstallCoreUi(engine);
   Core::InstallWeb();
   InstallScreens(engine);
   Table::InstallGameplayScene(engine.Templates());
+  Screens::HallConfig::Load(assets / "HallConfig.json");
+  Screens::HallKits kits = Screens::DesktopHallKits(Platform::Http::SharedCurlTransport(), Screens::ConfiguredWebBase());
+  if (parts.kits.adverts) kits.adverts = parts.kits.adverts;
+  if (parts.kits.social) kits.social = parts.kits.social;
+  if (parts.kits.store) kits.store = parts.kits.store;
+  Screens::InstallHallScreens(engine, std::move(kits));
   Core::AppScenes::RegisterAll(engine);
 }
 

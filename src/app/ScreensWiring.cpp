@@ -3,15 +3,20 @@
 #include <memory>
 
 #include "core/app/AppGlobal.h"
+#include "core/app/UserHandler.h"
 #include "core/dialogs/DialogService.h"
 #include "engine/Engine.h"
+#include "screens/adverts/AdsScript.h"
 #include "screens/common/BarServices.h"
-#include "screens/common/DialogOpeners.h"
+#include "screens/hall/HallDialogs.h"
+#include "screens/dialogs/DialogCreateRoom.h"
 #include "screens/dialogs/DialogSetup.h"
 #include "screens/dialogs/HallDialogTemplates.h"
 #include "screens/menus/FooterMenuView.h"
 #include "screens/menus/HeaderMenuView.h"
+#include "screens/hall/HallBars.h"
 #include "screens/menus/MenuTemplates.h"
+#include "screens/social/SocialService.h"
 #include "table/dialogs/DialogGameplayChat.h"
 #include "table/dialogs/JarAndMenuDialogs.h"
 #include "table/logic/AppTableServices.h"
@@ -20,7 +25,8 @@ namespace Orvane::App {
 
 namespace {
 
-using Screens::DialogOpeners;
+using Screens::HallDialog;
+using Screens::HallDialogs;
 
 // The table's side of the bars: the table asks, the screen's bars answer.
 class TableScreensOverBars final : public Table::ITableScreens {
@@ -40,19 +46,65 @@ class TableScreensOverBars final : public Table::ITableScreens {
   void HideBanner2() override { Screens::BarServices::HideBanner2(); }
   void ShowShortProfile(std::shared_ptr<Core::Model::DataPlayerController> player, const Engine::Sprite*,
                         bool main) override {
-    DialogOpeners::Open(DialogOpeners::kShortProfile, {.data = std::pair{player, main}, .avatar = nullptr});
+    HallDialogs::Open(HallDialog::ShortProfile, Screens::HallDialogArgs::Of(std::pair{player, main}));
   }
   void ShowAnnouncements(std::shared_ptr<Core::Model::DataAnnouncements> announcements) override {
-    DialogOpeners::Open(DialogOpeners::kAnnouncement, {.data = std::move(announcements), .avatar = nullptr});
+    HallDialogs::Open(HallDialog::Announcement, Screens::HallDialogArgs::Of(std::move(announcements)));
   }
   void ShowSetup() override { Service::DialogService::Show(std::make_shared<Service::DialogSetup>()); }
 };
 
-void RegisterTableDialogOpeners() {
-  DialogOpeners::Register(DialogOpeners::kMenu, [](const Screens::DialogRequest&) {
+// The hall's screens drive the bars of the screen they show.
+class HallBarsOverMenus final : public Screens::IHallBars {
+ public:
+  void ShowInLogin() override {
+    if (auto* bar = Screens::HeaderMenuView::Instance()) bar->ShowInLogin();
+  }
+  void ShowInWorldGame() override {
+    if (auto* bar = Screens::HeaderMenuView::Instance()) bar->ShowInWorldGame();
+  }
+  void ShowInLobby() override {
+    if (auto* bar = Screens::HeaderMenuView::Instance()) bar->ShowInLobby();
+  }
+  void ShowJarButton() override {
+    if (auto* bar = Screens::HeaderMenuView::Instance()) bar->ShowJarButton();
+  }
+  void ShowFooterMenuOutGame(bool showLucky, bool showSupport) override {
+    if (auto* bar = Screens::FooterMenuView::Instance()) bar->ShowFooterMenuOutGame(showLucky, showSupport);
+  }
+  // NOTE: none without an own user, so that the interstitial rule does not
+  // take a missing user for one without gold.
+  std::optional<std::int64_t> GetGold() const override {
+    if (!Core::UserHandler::Self()) return std::nullopt;
+    const Screens::HeaderMenuView* bar = Screens::HeaderMenuView::Existing();
+    return bar != nullptr && bar->presenter && bar->presenter->userInfo ? bar->GetGold()
+                                                                        : Core::UserHandler::Self()->gold;
+  }
+};
+
+// The bars' advert and social calls, over the advert controller and the
+// social service.
+void InstallBarServices() {
+  Screens::BarServices services;
+  services.interstitialRule = [] { Screens::InterstitialRule::Apply(); };
+  services.showInterstitial = [] { Screens::AdsScript::ShowInterstitial(); };
+  services.showBanner1 = [] { Screens::AdsScript::ShowBanner1(); };
+  services.hideBanner1 = [] { Screens::AdsScript::HideBanner1(); };
+  services.showBanner2 = [] { Screens::AdsScript::ShowBanner2(); };
+  services.hideBanner2 = [] { Screens::AdsScript::HideBanner2(); };
+  services.showRewardBasedVideo = [] { Screens::AdsScript::ShowRewardBasedVideo(); };
+  services.socialLogout = [] { Screens::SocialService::SocialLogout(Screens::SocialType::Facebook); };
+  Screens::BarServices::Install(std::move(services));
+}
+
+void RegisterDialogOpeners() {
+  HallDialogs::SetOpener(HallDialog::CreateRoom, [](const Screens::HallDialogArgs& args) {
+    Service::DialogService::Show(std::make_shared<Service::DialogCreateRoom>(args.gold));
+  });
+  HallDialogs::SetOpener(HallDialog::Menu, [](const Screens::HallDialogArgs&) {
     Service::DialogService::Show(std::make_shared<Service::DialogMenu>());
   });
-  DialogOpeners::Register(DialogOpeners::kGameplayChat, [](const Screens::DialogRequest&) {
+  HallDialogs::SetOpener(HallDialog::GameplayChat, [](const Screens::HallDialogArgs&) {
     const AppGlobal& global = AppGlobal::Instance();
     Service::DialogService::Show(
         std::make_shared<Service::DialogGameplayChat>(global.chatMessages, global.dataChatGamePlay));
@@ -64,13 +116,17 @@ void RegisterTableDialogOpeners() {
 void InstallScreens(Engine::Engine& engine) {
   Screens::RegisterMenuTemplates(engine.Templates());
   Service::InstallHallDialogs(engine.Templates());
-  RegisterTableDialogOpeners();
+  RegisterDialogOpeners();
+  InstallBarServices();
+  Screens::HallBars::Install(std::make_shared<HallBarsOverMenus>());
   Table::AppTableServices::SetScreens(std::make_shared<TableScreensOverBars>());
 }
 
 void ResetScreens() {
   Table::AppTableServices::SetScreens(nullptr);
-  DialogOpeners::Clear();
+  Screens::HallBars::Install(nullptr);
+  Screens::BarServices::Install({});
+  HallDialogs::Clear();
 }
 
 }  // namespace Orvane::App

@@ -139,6 +139,12 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     extensionHandlers_[cmd] = std::move(handler);
   }
 
+  void OnSessionEnd(std::function<void(SessionId)> handler) {
+    std::lock_guard lock(mutex_);
+    sessionEndHandler_ = std::move(handler);
+  }
+  std::shared_ptr<Realtime::ITimerSource> Timers() const { return timers_; }
+
   void OnSession(SessionId id, std::function<void(Session&)> action) {
     asio::post(io, [this, id, action = std::move(action)] {
       std::shared_ptr<SessionState> session = Find(id);
@@ -402,10 +408,14 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
 
   void EndSession(const std::shared_ptr<SessionState>& session) {
     CancelTimers(*session);
+    std::function<void(SessionId)> onEnd;
+    bool erased = false;
     {
       std::lock_guard lock(mutex_);
-      sessions_.erase(session->id);
+      erased = sessions_.erase(session->id) > 0;
+      onEnd = sessionEndHandler_;
     }
+    if (erased && onEnd) onEnd(session->id);
     Changed();
   }
 
@@ -626,6 +636,7 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
   std::vector<RequestRecord> records_;
   std::map<std::string, RequestHandler> loginHandlers_;
   std::map<std::string, RequestHandler> extensionHandlers_;
+  std::function<void(SessionId)> sessionEndHandler_;
   bool refuse_ = false;
 
   mutable std::mutex waitMutex_;
@@ -666,6 +677,11 @@ void RealtimeServer::OnLogin(const std::string& kind, RequestHandler handler) {
 void RealtimeServer::OnExtension(const std::string& cmd, RequestHandler handler) {
   impl_->OnExtension(cmd, std::move(handler));
 }
+
+void RealtimeServer::OnSessionEnd(std::function<void(SessionId)> handler) {
+  impl_->OnSessionEnd(std::move(handler));
+}
+std::shared_ptr<Realtime::ITimerSource> RealtimeServer::Timers() const { return impl_->Timers(); }
 
 void RealtimeServer::Push(SessionId session, const std::string& cmd, const KvObject& params,
                           std::optional<std::int32_t> roomId) {

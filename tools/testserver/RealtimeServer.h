@@ -118,6 +118,13 @@ class RealtimeServer {
   // accepted under its user name. A login for another zone is refused.
   void OnLogin(const std::string& kind, RequestHandler handler);
   void OnExtension(const std::string& cmd, RequestHandler handler);
+  // Called on the server's thread when a session ends for good: the
+  // client's goodbye, a drop, or a lost connection whose resume window
+  // passed.
+  void OnSessionEnd(std::function<void(SessionId)> handler);
+  // The timer source the server runs on: the settings' one, or its own
+  // steady-clock timers.
+  std::shared_ptr<Realtime::ITimerSource> Timers() const;
 
   void Push(SessionId session, const std::string& cmd, const KvObject& params,
             std::optional<std::int32_t> roomId = {});

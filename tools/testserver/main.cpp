@@ -1,5 +1,6 @@
 // orvane-testserver: a local game server (the client's real-time envelope)
-// and web server (the start-up meta data) for local play.
+// and web server (the start-up meta data, the social kit's token) for local
+// play, with the hall of the scenario file.
 //
 //   orvane-testserver [--scenario FILE] [--port N] [--http-port N]
 //
@@ -80,12 +81,16 @@ int main(int argc, char** argv) {
   settings.idleTimeout = std::chrono::seconds(scenario.idleTimeoutSeconds);
   settings.sessionKeep = std::chrono::seconds(scenario.sessionKeepSeconds);
   RealtimeServer realtime(settings);
-  HallService hall(realtime, HallService::LocalPlay());
+  HallService hall(realtime, scenario.hall ? *scenario.hall : HallService::LocalPlay());
   if (!realtime.Start(&error)) {
     std::fprintf(stderr, "orvane-testserver: %s\n", error.c_str());
     return 1;
   }
   MetaHttpServer web(MetaFor(scenario, realtime.Port()));
+  web.SetSocialTokenSource([&hall] {
+    SocialToken issued = hall.IssueSocialToken();
+    return std::make_pair(issued.id, issued.token);
+  });
   if (!web.Start(scenario.host, scenario.httpPort, &error)) {
     std::fprintf(stderr, "orvane-testserver: %s\n", error.c_str());
     return 1;

@@ -14,7 +14,7 @@
 #include "foundation/util/Convert.h"
 #include "core/api/Facades.h"
 #include "screens/common/BarServices.h"
-#include "screens/common/DialogOpeners.h"
+#include "screens/hall/HallDialogs.h"
 
 namespace Orvane::Service {
 
@@ -108,7 +108,7 @@ void DialogCreateRoomView::OnCreateRoomAnswer(bool status, int code) {
         Logger::LogWarning("The top-up dialog waits for its configuration; not opened");
         return;
       }
-      Screens::DialogOpeners::Open(Screens::DialogOpeners::kTopup, {.data = config, .avatar = nullptr});
+      Screens::HallDialogs::Open(Screens::HallDialog::TopUp, Screens::HallDialogArgs::Of(config));
     }));
   }
   if (LoadingView* loading = LoadingView::Existing()) loading->Show(false);

@@ -9,7 +9,7 @@
 #include "foundation/logging/Logger.h"
 #include "network/model/MetaRecords.h"
 #include "screens/common/BarServices.h"
-#include "screens/common/DialogOpeners.h"
+#include "screens/hall/HallDialogs.h"
 #include "screens/dialogs/DialogSetup.h"
 #include "screens/dialogs/DialogSupport.h"
 
@@ -25,17 +25,17 @@ bool MainPlayerInGame() {
 void FooterMenuPresenter::ShowRecharge(std::int64_t) {
   auto config = AppGlobal::Instance().topupConfig;
   if (!config) return;
-  DialogOpeners::Open(DialogOpeners::kTopup, {.data = config, .avatar = nullptr});
+  HallDialogs::Open(HallDialog::TopUp, HallDialogArgs::Of(config));
 }
 
 void FooterMenuPresenter::ShowStore(std::int64_t) {
-  DialogOpeners::Open(DialogOpeners::kRewardExchange, {.data = 0, .avatar = nullptr});
+  HallDialogs::Open(HallDialog::RewardExchange, HallDialogArgs::Of(0));
 }
 
 void FooterMenuPresenter::ShowFreeCoin() {
   auto freeCoin = AppGlobal::Instance().freeCoin;
   if (!freeCoin) return;
-  DialogOpeners::Open(DialogOpeners::kFreeCoin, {.data = freeCoin, .avatar = nullptr});
+  HallDialogs::Open(HallDialog::FreeCoin, HallDialogArgs::Of(freeCoin));
 }
 
 void FooterMenuPresenter::ShowSetting() {
@@ -52,7 +52,7 @@ void FooterMenuPresenter::ShowDialogSupport() {
 
 void FooterMenuPresenter::ShowDialogChat() {
   if (!MainPlayerInGame()) return;
-  DialogOpeners::Open(DialogOpeners::kGameplayChat, {.data = AppGlobal::Instance().chatMessages, .avatar = nullptr});
+  HallDialogs::Open(HallDialog::GameplayChat, HallDialogArgs::Of(AppGlobal::Instance().chatMessages));
 }
 
 }  // namespace Orvane::Screens

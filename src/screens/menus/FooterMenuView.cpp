@@ -13,7 +13,7 @@
 #include "core/api/Facades.h"
 #include "network/model/EconomyRecords.h"
 #include "screens/common/BarServices.h"
-#include "screens/common/DialogOpeners.h"
+#include "screens/hall/HallDialogs.h"
 #include "screens/menus/HeaderMenuView.h"
 
 namespace Orvane::Screens {
@@ -27,8 +27,9 @@ Engine::Button* ButtonOf(const Engine::Ref<Engine::Node>& node) {
 }
 
 void ShowComingSoonBanner() {
-  DialogOpeners::Open(DialogOpeners::kBanner,
-                      {.data = std::string(FooterMenuView::kComingSoon), .avatar = nullptr});
+  HallDialogArgs banner;
+  banner.text = FooterMenuView::kComingSoon;
+  HallDialogs::Open(HallDialog::Banner, banner);
 }
 }  // namespace
 

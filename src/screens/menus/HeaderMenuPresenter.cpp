@@ -10,7 +10,7 @@
 #include "core/api/Facades.h"
 #include "network/model/UserInfo.h"
 #include "screens/common/BarServices.h"
-#include "screens/common/DialogOpeners.h"
+#include "screens/hall/HallDialogs.h"
 #include "screens/dialogs/DialogSupport.h"
 
 namespace Orvane::Screens {
@@ -97,16 +97,16 @@ void HeaderMenuPresenter::OnBackPressed() {
 }
 
 void HeaderMenuPresenter::ShowDialogProfile(std::shared_ptr<const Engine::Sprite> avatar) {
-  DialogOpeners::Open(DialogOpeners::kProfile, {.data = APIUser::GetUserInformation(), .avatar = std::move(avatar)});
+  HallDialogs::Open(HallDialog::Profile, HallDialogArgs::Of(APIUser::GetUserInformation(), std::move(avatar)));
 }
 
 void HeaderMenuPresenter::ShowDialogRecharge() {
   auto config = AppGlobal::Instance().topupConfig;
   if (!config) return;
-  DialogOpeners::Open(DialogOpeners::kTopup, {.data = config, .avatar = nullptr});
+  HallDialogs::Open(HallDialog::TopUp, HallDialogArgs::Of(config));
 }
 
-void HeaderMenuPresenter::ShowDialogSettings() { DialogOpeners::Open(DialogOpeners::kMenu); }
+void HeaderMenuPresenter::ShowDialogSettings() { HallDialogs::Open(HallDialog::Menu); }
 
 void HeaderMenuPresenter::ShowDialogSupport() {
   auto meta = AppGlobal::Instance().metadata;
@@ -116,18 +116,18 @@ void HeaderMenuPresenter::ShowDialogSupport() {
 
 void HeaderMenuPresenter::ShowLobbyType() { Logger::LogWarning("The header bar has no lobby type to show"); }
 
-void HeaderMenuPresenter::ShowDialogInbox() { DialogOpeners::Open(DialogOpeners::kInbox); }
+void HeaderMenuPresenter::ShowDialogInbox() { HallDialogs::Open(HallDialog::Inbox); }
 
 void HeaderMenuPresenter::ShowDialogChat() {
-  DialogOpeners::Open(DialogOpeners::kGameplayChat, {.data = AppGlobal::Instance().chatMessages, .avatar = nullptr});
+  HallDialogs::Open(HallDialog::GameplayChat, HallDialogArgs::Of(AppGlobal::Instance().chatMessages));
 }
 
-void HeaderMenuPresenter::ShowDialogRegisterCall() { DialogOpeners::Open(DialogOpeners::kRegister); }
+void HeaderMenuPresenter::ShowDialogRegisterCall() { HallDialogs::Open(HallDialog::Register); }
 
 void HeaderMenuPresenter::ShowLeaderBoard() {
   const auto& boards = AppGlobal::Instance().boards;
   if (!boards) return;
-  DialogOpeners::Open(DialogOpeners::kLeaderBoard, {.data = *boards, .avatar = nullptr});
+  HallDialogs::Open(HallDialog::LeaderBoard, HallDialogArgs::Of(*boards));
 }
 
 void HeaderMenuPresenter::onFreeCoin() {
@@ -135,11 +135,11 @@ void HeaderMenuPresenter::onFreeCoin() {
   // push there is nothing to show.
   auto freeCoin = AppGlobal::Instance().freeCoin;
   if (!freeCoin) return;
-  DialogOpeners::Open(DialogOpeners::kFreeCoin, {.data = freeCoin, .avatar = nullptr});
+  HallDialogs::Open(HallDialog::FreeCoin, HallDialogArgs::Of(freeCoin));
 }
 
 void HeaderMenuPresenter::ShowDialogNotify() {
-  DialogOpeners::Open(DialogOpeners::kAnnouncement, {.data = AppGlobal::Instance().announcements, .avatar = nullptr});
+  HallDialogs::Open(HallDialog::Announcement, HallDialogArgs::Of(AppGlobal::Instance().announcements));
 }
 
 }  // namespace Orvane::Screens

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Event.h"
-#include "screens/common/ViewInterfaces.h"
+#include "screens/hall/HallView.h"
 
 namespace Orvane::Core::Model {
 class UserInfo;

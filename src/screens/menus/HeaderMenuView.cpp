@@ -16,7 +16,7 @@
 #include "network/model/EconomyRecords.h"
 #include "network/model/MetaRecords.h"
 #include "screens/common/BarServices.h"
-#include "screens/common/DialogOpeners.h"
+#include "screens/hall/HallDialogs.h"
 
 namespace Orvane::Screens {
 
@@ -112,7 +112,7 @@ void HeaderMenuView::ShowInboxBadge() {
 
 void HeaderMenuView::ShowError(const std::string&) { Logger::LogError("The header bar does not show errors"); }
 
-void HeaderMenuView::ShowConfirm(const std::string&, std::function<void(bool)>) {
+void HeaderMenuView::ShowConfirm(const std::string&, ConfirmAnswer) {
   Logger::LogError("The header bar does not ask for confirmations");
 }
 
@@ -266,7 +266,7 @@ void HeaderMenuView::OnJarClickCallBack(Engine::Node*) {
   API::Client::APIGeneric::JarHistories(
       [](bool status, const std::string&, const std::shared_ptr<Core::Model::JarHistories>& histories) {
         if (!status || !histories) return;
-        DialogOpeners::Open(DialogOpeners::kJarHistories, {.data = histories, .avatar = nullptr});
+        HallDialogs::Open(HallDialog::JarHistories, HallDialogArgs::Of(histories));
       });
 }
 

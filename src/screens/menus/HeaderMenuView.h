@@ -52,7 +52,7 @@ class HeaderMenuView final : public SingletonPrefab<HeaderMenuView>, public IHea
   // --- IHeaderMenuView ---------------------------------------------------------
   // Not supported by the bar: logged, nothing shown.
   void ShowError(const std::string& message) override;
-  void ShowConfirm(const std::string& message, std::function<void(bool)> callback) override;
+  void ShowConfirm(const std::string& message, ConfirmAnswer answer) override;
   void ShowUserName(const std::string& name) override;
   void ShowUserId(const std::string& id) override;
   void ShowGold(const std::string& gold) override;

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/controls/Image.h"
-#include "screens/common/DialogOpeners.h"
+#include "screens/hall/HallDialogs.h"
 #include "screens/common/LoadSpriteData.h"
 #include "screens/common/SafeLinks.h"
 #include "screens/support/ScreensTestSupport.h"
@@ -13,7 +13,8 @@
 namespace Orvane::Testing {
 namespace {
 
-using Screens::DialogOpeners;
+using Screens::HallDialog;
+using Screens::HallDialogs;
 using Screens::LoadSpriteData;
 using Screens::SafeLinks;
 
@@ -59,14 +60,14 @@ TEST(SafeLinksTest, WebLinksNeedHttpOrHttpsAndAHost) {
 class OpenersTest : public ScreensTest {};
 
 TEST_F(OpenersTest, AnUnregisteredOpenerSaysTheDialogIsNotAvailableAndOpensNothing) {
-  EXPECT_FALSE(DialogOpeners::Open(DialogOpeners::kInbox));
-  EXPECT_TRUE(settings->Logged("The DialogInbox dialog is not available yet"));
+  EXPECT_FALSE(HallDialogs::Open(HallDialog::Inbox));
+  EXPECT_TRUE(settings->Logged("The inbox dialog is not available yet"));
 
   int calls = 0;
-  DialogOpeners::Register(DialogOpeners::kInbox, [&](const Screens::DialogRequest&) { ++calls; });
-  EXPECT_TRUE(DialogOpeners::Open(DialogOpeners::kInbox));
-  DialogOpeners::Register(DialogOpeners::kInbox, {});
-  EXPECT_FALSE(DialogOpeners::Open(DialogOpeners::kInbox));
+  HallDialogs::SetOpener(HallDialog::Inbox, [&](const Screens::HallDialogArgs&) { ++calls; });
+  EXPECT_TRUE(HallDialogs::Open(HallDialog::Inbox));
+  HallDialogs::SetOpener(HallDialog::Inbox, {});
+  EXPECT_FALSE(HallDialogs::Open(HallDialog::Inbox));
   EXPECT_EQ(calls, 1);
 }
 

@@ -156,13 +156,13 @@ TEST_F(HallDialogsTest, NotEnoughGoldOffersTheTopUpOnlyOnceItsConfigurationExist
   ASSERT_NE(confirm, nullptr);
   EXPECT_EQ(TextOf(confirm->FindDeep("Content")), DialogCreateRoomView::kTopupQuestion);
   Press("ButtonTrue", confirm);
-  EXPECT_EQ(OpenedCount(Screens::DialogOpeners::kTopup), 0u) << "no configuration yet";
+  EXPECT_EQ(OpenedCount(Screens::HallDialog::TopUp), 0u) << "no configuration yet";
 
   AppGlobal::Instance().topupConfig = std::make_shared<Core::Model::TopupConfig>();
   DialogCreateRoomView::OnCreateRoomAnswer(false, 2);
   Step();
   Press("ButtonTrue", Named("DialogConfirmView"));
-  EXPECT_EQ(OpenedCount(Screens::DialogOpeners::kTopup), 1u);
+  EXPECT_EQ(OpenedCount(Screens::HallDialog::TopUp), 1u);
 
   // Another refusal asks nothing.
   DialogCreateRoomView::OnCreateRoomAnswer(false, 5);

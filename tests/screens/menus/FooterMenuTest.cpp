@@ -17,7 +17,8 @@
 namespace Orvane::Testing {
 namespace {
 
-using Screens::DialogOpeners;
+using Screens::HallDialog;
+using Screens::HallDialogs;
 using Screens::FooterMenuView;
 
 class SeatedGameplay final : public Core::IGameplay {
@@ -92,11 +93,11 @@ TEST_F(FooterMenuTest, MiniPokerShowsTheMessageThenTheBanner) {
   Press("minipoker", Root());
   Step();
   EXPECT_EQ(Content("DialogMessageView"), FooterMenuView::kMiniPokerMessage);
-  ASSERT_EQ(OpenedCount(DialogOpeners::kBanner), 1u);
-  EXPECT_EQ(std::any_cast<std::string>(opened[DialogOpeners::kBanner][0].data), "Comming soon!");
+  ASSERT_EQ(OpenedCount(HallDialog::Banner), 1u);
+  EXPECT_EQ(opened[HallDialog::Banner][0].text, "Comming soon!");
   Advance(3);  // the message closes by itself
   Press("lucky", Root());
-  EXPECT_EQ(OpenedCount(DialogOpeners::kBanner), 2u);
+  EXPECT_EQ(OpenedCount(HallDialog::Banner), 2u);
 }
 
 TEST_F(FooterMenuTest, TheVideoOfferPlaysOnlyOnYes) {

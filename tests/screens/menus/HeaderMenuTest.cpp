@@ -18,7 +18,8 @@
 namespace Orvane::Testing {
 namespace {
 
-using Screens::DialogOpeners;
+using Screens::HallDialog;
+using Screens::HallDialogs;
 using Screens::HeaderMenuView;
 
 class HeaderMenuTest : public ScreensTest {
@@ -157,7 +158,7 @@ TEST_F(HeaderMenuTest, HandlersStaySingleAcrossADisableAndEnable) {
   for (const char* name : {"btnBack", "btnUserInfo", "btnTopup", "btnInbox", "btnSound", "btnSupport"})
     EXPECT_EQ(HandlersOf(name), 1u) << name;
   Press("btnUserInfo", Root());
-  EXPECT_EQ(OpenedCount(DialogOpeners::kProfile), 1u);
+  EXPECT_EQ(OpenedCount(HallDialog::Profile), 1u);
 }
 
 TEST_F(HeaderMenuTest, TheInboxBadgeFollowsTheMailbox) {
@@ -202,9 +203,9 @@ TEST_F(HeaderMenuTest, OpenersWaitForTheirData) {
   bar->onFreeCoinCallBack(nullptr);
   bar->OnSupportClickCallBack(nullptr);
   Step();
-  EXPECT_EQ(OpenedCount(DialogOpeners::kTopup), 0u);
-  EXPECT_EQ(OpenedCount(DialogOpeners::kLeaderBoard), 0u);
-  EXPECT_EQ(OpenedCount(DialogOpeners::kFreeCoin), 0u);
+  EXPECT_EQ(OpenedCount(HallDialog::TopUp), 0u);
+  EXPECT_EQ(OpenedCount(HallDialog::LeaderBoard), 0u);
+  EXPECT_EQ(OpenedCount(HallDialog::FreeCoin), 0u);
   EXPECT_EQ(Named("DialogSupportView"), nullptr);
 
   AppGlobal& global = AppGlobal::Instance();
@@ -214,15 +215,15 @@ TEST_F(HeaderMenuTest, OpenersWaitForTheirData) {
   Press("btnTopup", Root());
   bar->OnLeaderBoardCallBack(nullptr);
   bar->onFreeCoinCallBack(nullptr);
-  EXPECT_EQ(OpenedCount(DialogOpeners::kTopup), 1u);
-  EXPECT_EQ(OpenedCount(DialogOpeners::kLeaderBoard), 1u);
-  EXPECT_EQ(OpenedCount(DialogOpeners::kFreeCoin), 1u);
+  EXPECT_EQ(OpenedCount(HallDialog::TopUp), 1u);
+  EXPECT_EQ(OpenedCount(HallDialog::LeaderBoard), 1u);
+  EXPECT_EQ(OpenedCount(HallDialog::FreeCoin), 1u);
 
   Press("btnSound", Root());
-  EXPECT_EQ(OpenedCount(DialogOpeners::kAnnouncement), 1u);
+  EXPECT_EQ(OpenedCount(HallDialog::Announcement), 1u);
   bar->OnSettingsClickCallBack(nullptr);
   bar->OnSettingClickCallBack(nullptr);
-  EXPECT_EQ(OpenedCount(DialogOpeners::kMenu), 2u) << "the table's menu, by name";
+  EXPECT_EQ(OpenedCount(HallDialog::Menu), 2u) << "the table's menu, by name";
 }
 
 }  // namespace

@@ -1,178 +1,158 @@
-// The bars and the hall's dialogs in the running client: the real socket,
-// the in-process test server and the real dialog framework, headless, with
-// controls pressed by name through injected input.
+// The bars and the hall's dialogs in the real client (composed as the
+// executable composes it), headless against the in-process test server,
+// driven by control names through injected input.
 
 #include <gtest/gtest.h>
 
-#include "core/app/AppGlobal.h"
 #include "core/app/AppSession.h"
-#include "core/shell/CoreUiBridge.h"
-#include "core/app/UserHandler.h"
-#include "core/dialogs/DialogService.h"
 #include "core/sound/SoundManager.h"
-#include "engine/controls/Text.h"
-#include "core/api/Facades.h"
-#include "screens/dialogs/DialogCreateRoom.h"
+#include "platform/kits/SocialKit.h"
 #include "screens/dialogs/DialogSetup.h"
-#include "screens/menus/FooterMenuView.h"
-#include "screens/menus/HeaderMenuView.h"
-#include "screens/support/ScreensTestSupport.h"
-#include "table/view/GameplayTable.h"
+#include "support/e2e/E2eClient.h"
 
 namespace Orvane::Testing {
 namespace {
 
-using Screens::FooterMenuView;
-using Screens::HeaderMenuView;
-
-// A chooser or lobby screen with just its bars, laid out when the screen
-// starts (its canvas is the current one by then).
-class HallScreenStub final : public Engine::Component {
- public:
-  explicit HallScreenStub(Engine::Node* node) : Component(node) {}
-  bool lobby = false;
-
- protected:
-  void Start() override {
-    HeaderMenuView* header = HeaderMenuView::Instance();
-    if (lobby) {
-      header->ShowInLobby();
-    } else {
-      header->ShowInWorldGame();
-    }
-    FooterMenuView::Instance()->ShowFooterMenuOutGame(true, true);
-  }
-};
-
 class MenusFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Core::InstallCoreUi(app.engine);
-    RegisterHeadlessUiAtlas(app.engine);
-    App::InstallScreens(app.engine);
-    InstallRecordingBarServices(calls);
-    Table::RegisterTableTemplates(app.engine.Templates());
-    // The hall's screens with just their bars; the table is the shared
-    // table itself.
-    auto hall = [](bool lobby) {
-      return [lobby](Engine::SceneContext& ctx) { ctx.Canvas()->AddComponent<HallScreenStub>()->lobby = lobby; };
-    };
-    app.engine.Scenes().Register("WorldGameScene", hall(false));
-    app.engine.Scenes().Register("LobbyScene", hall(true));
-    app.engine.Scenes().Register("GameplayScene",
-                                 [](Engine::SceneContext& ctx) { Table::BuildGameplayTable(*ctx.Canvas()); });
-    app.Start();
-    ASSERT_TRUE(app.RunUntil([&] { return Loaded("LoginScene"); }));
-    API::Client::APILogin::Login("alice", "alice123", {});
-    ASSERT_TRUE(app.RunUntil([&] { return Loaded("WorldGameScene"); }, 600)) << static_cast<int>(app.Scene());
-    ASSERT_TRUE(app.RunUntil([&] { return Named("HeaderMenuView") != nullptr; }, 20));
-    app.Frames(2);
-  }
-  void TearDown() override {
-    App::ResetScreens();
-    Screens::BarServices::Install({});
+    options.kits.social = social;
+    // Rich enough for every stake the create-room dialog offers.
+    for (auto& account : options.hall.accounts) {
+      if (account.userName == "alice") account.gold = 100'000'000;
+    }
+    app = std::make_unique<E2eClient>(options);
+    app->Start();
+    ASSERT_TRUE(app->WaitForScreen("LoginScene"));
+    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
+    ASSERT_TRUE(app->WaitForNode("HeaderMenuView/btnBack"));
+    TakeDailyGift();
   }
 
-  bool Loaded(const std::string& scene) const {
-    return !app.engineScenesLoaded.empty() && app.engineScenesLoaded.back() == scene;
-  }
-  Engine::Node* Named(const std::string& name, const Engine::Node* root = nullptr) const {
-    return root != nullptr ? root->FindDeep(name) : app.engine.Find(name);
-  }
-  void Press(const std::string& name, const Engine::Node* root = nullptr) {
-    Engine::Node* node = Named(name, root);
-    ASSERT_NE(node, nullptr) << name;
-    ASSERT_TRUE(node->ActiveInHierarchy()) << name << " is hidden";
-    app.engine.GetInput().InjectClick(node->LocalToWorld(node->LocalRect().Center()));
-    app.Frame();
+  // The server's daily gift opens over the chooser after the login; take it
+  // so that it covers nothing.
+  void TakeDailyGift() {
+    if (app->RunUntil([&] { return app->Find("DialogDailyGiftView/summit") != nullptr; }, 100)) {
+      ASSERT_TRUE(app->Press("DialogDailyGiftView/summit"));
+      ASSERT_TRUE(app->RunUntil([&] { return app->Find("DialogDailyGiftView") == nullptr; }, 50));
+    }
   }
   void EnterLobby() {
-    API::Client::APIWorldGame::PlayGame(GameType::PHOM, {});
-    ASSERT_TRUE(app.RunUntil([&] { return Loaded("LobbyScene") && Named("HeaderMenuView") != nullptr; }));
-    app.Frames(2);
+    ASSERT_TRUE(app->EnterLobby("btnPhom"));
+    ASSERT_TRUE(app->WaitForNode("HeaderMenuView/btnBack"));
   }
 
-  AppHarness app;
-  BarCalls calls;
+  std::shared_ptr<Platform::Kits::FakeSocialKit> social = std::make_shared<Platform::Kits::FakeSocialKit>();
+  E2eOptions options;
+  std::unique_ptr<E2eClient> app;
 };
 
 TEST_F(MenusFlowTest, BackInTheChooserAsksThenLogsOutAndLeavesTheSocialNetwork) {
-  Press("btnBack", Named("HeaderMenuView"));
-  ASSERT_TRUE(app.RunUntil([&] { return Named("DialogConfirmView") != nullptr; }, 50));
-  Engine::Node* confirm = Named("DialogConfirmView");
-  EXPECT_EQ(confirm->FindDeep("Title")->GetComponent<Engine::Text>()->GetText(), "XÁC NHẬN THOÁT");
-  EXPECT_EQ(calls.interstitialRule, 1);
+  ASSERT_TRUE(app->Press("HeaderMenuView/btnBack"));
+  ASSERT_TRUE(app->WaitForNode("DialogConfirmView/ButtonFalse", 50));
+  EXPECT_EQ(app->TextOf("DialogConfirmView/Title"), "XÁC NHẬN THOÁT");
+  EXPECT_EQ(app->TextOf("DialogConfirmView/Content"), "Bạn có chắc chắn muốn thoát không?");
+  ASSERT_TRUE(app->Press("DialogConfirmView/ButtonFalse"));
+  app->Frames(10);
+  EXPECT_EQ(app->ActiveScreen(), "WorldGameScene") << "no: the chooser stays";
 
-  // No: nothing happens.
-  Press("ButtonFalse", confirm);
-  app.Frames(5);
-  EXPECT_EQ(app.Scene(), EScene::WorldGameScene);
-  EXPECT_EQ(calls.socialLogout, 0);
-
-  Press("btnBack", Named("HeaderMenuView"));
-  ASSERT_TRUE(app.RunUntil([&] { return Named("DialogConfirmView") != nullptr; }, 50));
-  Press("ButtonTrue", Named("DialogConfirmView"));
-  ASSERT_TRUE(app.RunUntil([&] { return app.Scene() == EScene::LoginScene; }));
-  EXPECT_EQ(calls.socialLogout, 1);
+  social->token = Platform::Kits::AccessToken{"100200300", "social-token"};
+  ASSERT_TRUE(app->Press("HeaderMenuView/btnBack"));
+  ASSERT_TRUE(app->WaitForNode("DialogConfirmView/ButtonTrue", 50));
+  ASSERT_TRUE(app->Press("DialogConfirmView/ButtonTrue"));
+  ASSERT_TRUE(app->WaitForScreen("LoginScene"));
+  EXPECT_NE(std::find(social->calls.begin(), social->calls.end(), "LogOut"), social->calls.end())
+      << "the social network's session ends too";
 }
 
-TEST_F(MenusFlowTest, BackInTheLobbySendsOneUnselectAndReturnsToTheChooser) {
+TEST_F(MenusFlowTest, BackInTheLobbySendsExactlyOneUnselect) {
   EnterLobby();
-  const std::size_t before = app.RequestsOf("ug");
-  Press("btnBack", Named("HeaderMenuView"));
-  ASSERT_TRUE(app.RunUntil([&] { return app.RequestsOf("ug") > before; }, 200));
-  ASSERT_TRUE(app.RunUntil([&] { return Loaded("WorldGameScene"); }));
-  EXPECT_EQ(app.RequestsOf("ug"), before + 1);
-  EXPECT_EQ(calls.interstitialRule, 1);
+  const std::size_t before = app->RequestsOf("ug");
+  ASSERT_TRUE(app->Press("HeaderMenuView/btnBack"));
+  ASSERT_TRUE(app->WaitForScreen("WorldGameScene"));
+  app->Frames(10);
+  EXPECT_EQ(app->RequestsOf("ug"), before + 1);
 }
 
-TEST_F(MenusFlowTest, BackAtTheTableSendsTheLeaveRequest) {
+TEST_F(MenusFlowTest, BackAtTheTableSendsTheLeaveRequestAndReturnsToTheLobby) {
   EnterLobby();
-  API::Client::APILobby::QuickJoinRoom({});
-  ASSERT_TRUE(app.RunUntil([&] { return Loaded("GameplayScene") && Named("HeaderMenuView") != nullptr; }));
-  app.Frames(3);
-  Engine::Node* header = Named("HeaderMenuView");
-  EXPECT_TRUE(Named("roomInfo", header)->ActiveInHierarchy()) << "the table's layout of the bar";
-  const std::size_t before = app.RequestsOf("lr");
-  Press("btnBack", header);
-  ASSERT_TRUE(app.RunUntil([&] { return app.RequestsOf("lr") == before + 1; }, 200));
+  ASSERT_TRUE(app->Press("btnPlayNow"));
+  ASSERT_TRUE(app->WaitForScreen("GameplayScene"));
+  ASSERT_TRUE(app->WaitForNode("HeaderMenuView/roomInfo"));
+  ASSERT_TRUE(app->WaitForNode("FooterMenuView"));
+  const std::size_t before = app->RequestsOf("lr");
+  ASSERT_TRUE(app->Press("HeaderMenuView/btnBack"));
+  ASSERT_TRUE(app->RunUntil([&] { return app->RequestsOf("lr") == before + 1; }, 200));
+  ASSERT_TRUE(app->WaitForScreen("LobbyScene"));
 }
 
 TEST_F(MenusFlowTest, SettingsFromTheFooterSaveTheSoundOption) {
   ASSERT_NE(AppSession::Option(), nullptr);
   const bool before = AppSession::Option()->isEnableSoundEffect;
-  Press("btnSetup", Named("FooterMenuView"));
-  ASSERT_TRUE(app.RunUntil([&] { return Named("DialogSetupView") != nullptr; }, 50));
-  app.Frames(2);
-  Press("btnSound", Named("DialogSetupView"));
+  ASSERT_TRUE(app->Press("FooterMenuView/btnSetup"));
+  ASSERT_TRUE(app->WaitForNode("DialogSetupView/btnSound", 50));
+  app->Frames(20);  // past the opening animation
+  ASSERT_TRUE(app->Press("DialogSetupView/btnSound"));
   EXPECT_EQ(AppSession::Option()->isEnableSoundEffect, !before);
   EXPECT_EQ(Core::SoundManager::IsSfxOn(), !before);
-  Press("btnClose", Named("DialogSetupView"));
-  app.Frames(2);
-  // Reopened, it reads what was stored.
-  Press("btnSetup", Named("FooterMenuView"));
-  ASSERT_TRUE(app.RunUntil([&] { return Named("DialogSetupView") != nullptr; }, 50));
-  EXPECT_EQ(Named("DialogSetupView")->GetComponent<Service::DialogSetupView>()->isSound, !before);
+  ASSERT_TRUE(app->Press("DialogSetupView/btnClose"));
+  ASSERT_TRUE(app->RunUntil([&] { return app->Find("DialogSetupView") == nullptr; }, 20));
+
+  ASSERT_TRUE(app->Press("FooterMenuView/btnSetup"));
+  ASSERT_TRUE(app->WaitForNode("DialogSetupView", 50));
+  EXPECT_EQ(app->Find("DialogSetupView")->GetComponent<Service::DialogSetupView>()->isSound, !before)
+      << "reopened, it reads what was stored";
 }
 
-TEST_F(MenusFlowTest, CreateRoomSendsTheStakesPosition) {
+TEST_F(MenusFlowTest, CreateRoomSendsTheStakesPositionAndSeatsThePlayer) {
   EnterLobby();
-  // alice has 250000 gold: the stakes start at 2000 (position 4 on the wire).
+  // With more than 100000 gold the stakes start at 2000, position 4 on the wire.
   struct Case {
     const char* button;
     std::uint8_t position;
   } cases[] = {{"btnRoom0", 4}, {"btnRoom1", 5}, {"btnRoom3", 7}, {"btnRoom5", 9}};
   for (const Case& c : cases) {
-    const std::size_t before = app.RequestsOf("pls");
-    Service::DialogService::Show(std::make_shared<Service::DialogCreateRoom>(HeaderMenuView::CurrentGold()));
-    app.Frames(2);
-    Press(c.button, Named("DialogCreateRoomView"));
-    ASSERT_TRUE(app.RunUntil([&] { return app.RequestsOf("pls") == before + 1; }, 200)) << c.button;
-    const auto record = app.LastRequest("pls");
+    const std::size_t before = app->RequestsOf("pls");
+    ASSERT_TRUE(app->Press("btnCreateGame"));
+    ASSERT_TRUE(app->WaitForNode(std::string("DialogCreateRoomView/") + c.button, 50));
+    app->Frames(20);  // past the opening animation
+    ASSERT_TRUE(app->Press(std::string("DialogCreateRoomView/") + c.button));
+    ASSERT_TRUE(app->RunUntil([&] { return app->RequestsOf("pls") == before + 1; }, 200)) << c.button;
+    const auto record = app->LastRequest("pls");
     const auto position = record->params.GetByte("i");
     ASSERT_TRUE(position.HasValue());
     EXPECT_EQ(position.Value(), c.position) << c.button;
+    // The hall seats the creator at the new table; back to the lobby.
+    ASSERT_TRUE(app->WaitForScreen("GameplayScene")) << c.button;
+    ASSERT_TRUE(app->WaitForNode("HeaderMenuView/btnBack"));
+    ASSERT_TRUE(app->Press("HeaderMenuView/btnBack"));
+    ASSERT_TRUE(app->WaitForScreen("LobbyScene")) << c.button;
+    ASSERT_TRUE(app->WaitForNode("btnCreateGame"));
   }
+}
+
+TEST(MenusPictureTest, TheChooserShowsTheUserGoldAndButtonsInTheBars) {
+  E2eOptions options;
+  options.render = true;
+  E2eClient app(options);
+  app.Start();
+  ASSERT_TRUE(app.WaitForScreen("LoginScene"));
+  ASSERT_TRUE(app.LogInAs("alice", "alice123"));
+  ASSERT_TRUE(app.WaitForNode("HeaderMenuView/lbGold"));
+  if (app.RunUntil([&] { return app.Find("DialogDailyGiftView/summit") != nullptr; }, 100)) {
+    ASSERT_TRUE(app.Press("DialogDailyGiftView/summit"));
+  }
+  app.Frames(30);
+  const auto frame = app.Capture();
+  ASSERT_FALSE(app.WritePng("menus_chooser.png").empty());
+  EXPECT_EQ(app.TextOf("HeaderMenuView/lbUserName"), "Alice");
+  EXPECT_EQ(app.TextOf("HeaderMenuView/lbUserId"), "ID: 1001");
+  const auto topup = app.PixelOf(frame, "HeaderMenuView/btnTopup", {-40, -12});
+  EXPECT_GT(topup.g, topup.r + 30) << "the green top-up button";
+  const auto setup = app.PixelOf(frame, "FooterMenuView/btnSetup", {0, -15});
+  EXPECT_GT(setup.r + setup.g + setup.b, 3 * 90) << "the settings button in the bottom corner";
+  const auto backing = app.PixelOf(frame, "HeaderMenuView/UserInfo", {150, 0});
+  EXPECT_LT((backing.r + backing.g + backing.b) / 3, 80) << "the user's dark backing";
 }
 
 }  // namespace

@@ -100,8 +100,7 @@ TEST_F(MenusRenderTest, TheTableShowsBothBarsWithTheRoomInformation) {
   EXPECT_TRUE(screen.WritePng(OutputPath("menus_table_bars.png")));
 
   Engine::Node& root = header->GetNode();
-  EXPECT_LT(Brightness(frame.At(300, 40)), 90) << "the dark header strip";
-  EXPECT_LT(Brightness(frame.At(300, 690)), 90) << "the dark footer strip";
+  EXPECT_LT(Brightness(At(frame, *root.FindDeep("roomInfo"), {-200, 0})), 90) << "the room's dark backing";
   const Rgba back = At(frame, *root.FindDeep("btnBack"), {-30, -20});
   EXPECT_GT(back.b, back.r + 40) << "the blue back button";
   EXPECT_GT(LightPixels(frame, *root.FindDeep("lblGameType")), 30) << "the game's name is drawn";

@@ -27,7 +27,7 @@
 #include "foundation/storage/EnginePreferences.h"
 #include "network/socket/SocketHandler.h"
 #include "screens/common/BarServices.h"
-#include "screens/common/DialogOpeners.h"
+#include "screens/hall/HallDialogs.h"
 #include "screens/dialogs/HallDialogTemplates.h"
 #include "screens/menus/MenuTemplates.h"
 #include "support/CoreTestSupport.h"
@@ -88,11 +88,11 @@ class ScreensTest : public ::testing::Test {
     RegisterHeadlessUiAtlas(engine);
     App::InstallScreens(engine);
     InstallRecordingBarServices(calls);
-    for (const char* name : {Screens::DialogOpeners::kProfile, Screens::DialogOpeners::kTopup,
-                             Screens::DialogOpeners::kLeaderBoard, Screens::DialogOpeners::kFreeCoin,
-                             Screens::DialogOpeners::kAnnouncement, Screens::DialogOpeners::kBanner,
-                             Screens::DialogOpeners::kJarHistories, Screens::DialogOpeners::kMenu}) {
-      RecordOpener(name);
+    using Screens::HallDialog;
+    for (HallDialog dialog : {HallDialog::Profile, HallDialog::TopUp, HallDialog::LeaderBoard, HallDialog::FreeCoin,
+                              HallDialog::Announcement, HallDialog::Banner, HallDialog::JarHistories,
+                              HallDialog::Menu}) {
+      RecordOpener(dialog);
     }
     engine.Scenes().Register("TestScene", [](Engine::SceneContext&) {});
     ASSERT_TRUE(engine.Scenes().LoadScene("TestScene"));
@@ -106,14 +106,14 @@ class ScreensTest : public ::testing::Test {
     Utils::Threading::ResetEngineMainThread();
   }
 
-  // Records the requests of the named opener instead of opening anything.
-  void RecordOpener(const std::string& name) {
-    Screens::DialogOpeners::Register(name, [this, name](const Screens::DialogRequest& request) {
-      opened[name].push_back(request);
+  // Records the requests of the dialog's opener instead of opening anything.
+  void RecordOpener(Screens::HallDialog dialog) {
+    Screens::HallDialogs::SetOpener(dialog, [this, dialog](const Screens::HallDialogArgs& request) {
+      opened[dialog].push_back(request);
     });
   }
-  std::size_t OpenedCount(const std::string& name) const {
-    auto it = opened.find(name);
+  std::size_t OpenedCount(Screens::HallDialog dialog) const {
+    auto it = opened.find(dialog);
     return it == opened.end() ? 0 : it->second.size();
   }
 
@@ -149,7 +149,7 @@ class ScreensTest : public ::testing::Test {
   std::shared_ptr<RecordingSocket> socket = std::make_shared<RecordingSocket>();
   std::unique_ptr<Engine::Preferences> preferences;
   BarCalls calls;
-  std::map<std::string, std::vector<Screens::DialogRequest>> opened;
+  std::map<Screens::HallDialog, std::vector<Screens::HallDialogArgs>> opened;
   std::vector<std::string> openedUrls;
 };
 
