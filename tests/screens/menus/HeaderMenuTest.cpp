@@ -6,6 +6,7 @@
 #include "core/app/GameUtil.h"
 #include "core/app/UserHandler.h"
 #include "core/events/DataHandlers.h"
+#include "engine/Sprite.h"
 #include "engine/controls/Selectable.h"
 #include "engine/controls/Text.h"
 #include "foundation/util/Convert.h"
@@ -77,6 +78,28 @@ TEST_F(HeaderMenuTest, ShowsTheUserAndTheInitialWhenThereIsNoPicture) {
     Root()->Destroy();
     Step();
   }
+}
+
+TEST_F(HeaderMenuTest, APictureReplacesTheInitialWithACentredSpriteOfItsSize) {
+  SignIn("An", "an", 1000);
+  HeaderMenuView* bar = Bar();
+  EXPECT_EQ(TextOf("name"), "A");
+  bar->ShowAvatar(std::make_shared<Engine::Texture>(300, 120));
+  ASSERT_NE(bar->avatar, nullptr);
+  EXPECT_FLOAT_EQ(bar->avatar->size.x, 300);
+  EXPECT_FLOAT_EQ(bar->avatar->size.y, 120);
+  EXPECT_FLOAT_EQ(bar->avatar->pivot.x, 0.5f);
+  EXPECT_TRUE(Named("imgAvatar", Root())->ActiveSelf());
+  EXPECT_EQ(TextOf("name"), "");
+  // A later failure falls back to the letter.
+  bar->ShowAvatar(nullptr);
+  EXPECT_FALSE(Named("imgAvatar", Root())->ActiveSelf());
+  EXPECT_EQ(TextOf("name"), "A");
+  // The profile opens with the avatar shown so far.
+  bar->ShowAvatar(std::make_shared<Engine::Texture>(64, 64));
+  bar->OnClickProfileCallBack(nullptr);
+  ASSERT_EQ(OpenedCount(HallDialog::Profile), 1u);
+  EXPECT_EQ(opened[HallDialog::Profile][0].avatar.get(), bar->avatar.get());
 }
 
 TEST_F(HeaderMenuTest, AGoldChangeShowsAtOnceANameChangeOnlyOnTheNextScreen) {
