@@ -8,6 +8,7 @@
 #include "core/sound/SoundManager.h"
 #include "platform/kits/SocialKit.h"
 #include "screens/dialogs/DialogSetup.h"
+#include "screens/hall/HallDialogs.h"
 #include "support/e2e/E2eClient.h"
 
 namespace Orvane::Testing {
@@ -129,6 +130,19 @@ TEST_F(MenusFlowTest, CreateRoomSendsTheStakesPositionAndSeatsThePlayer) {
     ASSERT_TRUE(app->WaitForScreen("LobbyScene")) << c.button;
     ASSERT_TRUE(app->WaitForNode("btnCreateGame"));
   }
+}
+
+TEST_F(MenusFlowTest, TheJackpotButtonOfTheLobbyOpensTheServersHistories) {
+  int opened = 0;
+  Screens::HallDialogs::SetOpener(Screens::HallDialog::JarHistories, [&](const Screens::HallDialogArgs& args) {
+    opened += args.data.has_value() ? 1 : 0;
+  });
+  EnterLobby();
+  ASSERT_TRUE(app->WaitForNode("HeaderMenuView/btnJar")) << "the login reply brought a jackpot record";
+  const std::size_t before = app->RequestsOf("jh");
+  ASSERT_TRUE(app->Press("HeaderMenuView/btnJar"));
+  ASSERT_TRUE(app->RunUntil([&] { return opened == 1; }, 200));
+  EXPECT_EQ(app->RequestsOf("jh"), before + 1);
 }
 
 TEST(MenusPictureTest, TheChooserShowsTheUserGoldAndButtonsInTheBars) {
