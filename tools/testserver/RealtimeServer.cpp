@@ -144,6 +144,10 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     sessionEndHandler_ = std::move(handler);
   }
   std::shared_ptr<Realtime::ITimerSource> Timers() const { return timers_; }
+  void OnLogout(std::function<void(SessionId)> handler) {
+    std::lock_guard lock(mutex_);
+    logoutHandler_ = std::move(handler);
+  }
 
   void OnSession(SessionId id, std::function<void(Session&)> action) {
     asio::post(io, [this, id, action = std::move(action)] {
@@ -484,6 +488,15 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
         RestartIdle(session);
         session->loggedIn = false;
         session->userName.clear();
+        std::function<void(SessionId)> onLogout;
+        {
+          std::lock_guard lock(mutex_);
+          onLogout = logoutHandler_;
+        }
+        if (onLogout) {
+          onLogout(session->id);
+          Changed();
+        }
         Transport::Frame reply;
         reply.mutable_logout_reply()->set_zone(settings_.zone);
         SendFrame(*session, reply);
@@ -637,6 +650,7 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
   std::map<std::string, RequestHandler> loginHandlers_;
   std::map<std::string, RequestHandler> extensionHandlers_;
   std::function<void(SessionId)> sessionEndHandler_;
+  std::function<void(SessionId)> logoutHandler_;
   bool refuse_ = false;
 
   mutable std::mutex waitMutex_;
@@ -681,6 +695,7 @@ void RealtimeServer::OnExtension(const std::string& cmd, RequestHandler handler)
 void RealtimeServer::OnSessionEnd(std::function<void(SessionId)> handler) {
   impl_->OnSessionEnd(std::move(handler));
 }
+void RealtimeServer::OnLogout(std::function<void(SessionId)> handler) { impl_->OnLogout(std::move(handler)); }
 std::shared_ptr<Realtime::ITimerSource> RealtimeServer::Timers() const { return impl_->Timers(); }
 
 void RealtimeServer::Push(SessionId session, const std::string& cmd, const KvObject& params,

@@ -122,6 +122,8 @@ class RealtimeServer {
   // client's goodbye, a drop, or a lost connection whose resume window
   // passed.
   void OnSessionEnd(std::function<void(SessionId)> handler);
+  // Called on the server's thread when a session logs out (it stays open).
+  void OnLogout(std::function<void(SessionId)> handler);
   // The timer source the server runs on: the settings' one, or its own
   // steady-clock timers.
   std::shared_ptr<Realtime::ITimerSource> Timers() const;

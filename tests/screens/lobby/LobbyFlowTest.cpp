@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/api/Facades.h"
+#include "core/app/AppGlobal.h"
 #include "engine/controls/CanvasGroup.h"
 #include "engine/controls/TableView.h"
 #include "engine/controls/Text.h"
@@ -16,15 +18,17 @@ using Screens::HallDialogs;
 using Screens::LobbyPresenter;
 
 // A room of the local hall.
-TestServer::HallRoom Room(std::int32_t id, std::int32_t stakes, std::int32_t size, std::int32_t users, bool playing) {
-  TestServer::HallRoom room;
+// A room of the local hall; `users` bots sit in it from the start.
+TestServer::RoomSetup Room(std::int32_t id, std::int32_t stakes, std::int32_t size, std::int32_t users, bool playing,
+                           std::int32_t game = 1) {
+  TestServer::RoomSetup room;
   room.roomId = id;
   room.roomNumber = id % 100;
+  room.game = game;
   room.stakes = stakes;
   room.size = size;
-  room.userCount = users;
+  room.bots = users;
   room.playing = playing;
-  room.gameRuleType = "normal";
   return room;
 }
 
@@ -128,6 +132,20 @@ TEST_F(LobbyFlowTest, PressingARowJoinsThatRoom) {
   EXPECT_TRUE(app->WaitForScreen("GameplayScene"));
 }
 
+TEST_F(LobbyFlowTest, LeavingTheTableComesBackToTheLobbyWithItsRowsTrue) {
+  Open();
+  ASSERT_TRUE(app->Press("102"));
+  ASSERT_TRUE(app->WaitForScreen("GameplayScene"));
+  // The table's back button (the header bar's) sends the leave request.
+  API::Client::APIGamePlay::QuitGame(nullptr);
+  ASSERT_TRUE(app->WaitForScreen("LobbyScene"));
+  ASSERT_TRUE(app->RunUntil([&] { return !app->FindAll("lbRoomNumber").empty(); }));
+  app->Frames(2);
+  EXPECT_EQ(app->RequestsOf("lr"), 1u);
+  EXPECT_EQ(RowIds().size(), 6u);
+  EXPECT_EQ(app->TextOf("102/lbPeopleNumber"), "2/4") << "the user has left room 102 again";
+}
+
 TEST_F(LobbyFlowTest, PlayNowJoinsAFittingRoom) {
   Open();
   ASSERT_TRUE(app->Press("btnPlayNow"));
@@ -163,6 +181,30 @@ TEST_F(LobbyFlowTest, AJoinRefusedForLackOfGoldOffersATopUp) {
   EXPECT_FALSE(Confirming());
 }
 
+TEST_F(LobbyFlowTest, TheHallsOwnRefusalForLackOfGoldOffersATopUp) {
+  int topUps = 0;
+  E2eOptions options;
+  for (auto& account : options.hall.accounts)
+    if (account.userName == "alice") account.gold = 1000;  // room 105 needs 5 x 10000
+  options.beforeStart = [&] {
+    HallDialogs::SetOpener(HallDialog::TopUp, [&](const Screens::HallDialogArgs& args) {
+      ++topUps;
+      // Handed over as it is, absent or not.
+      EXPECT_NO_THROW((void)std::any_cast<std::shared_ptr<Core::Model::TopupConfig>>(args.data));
+    });
+  };
+  Open(std::move(options));
+  ASSERT_TRUE(app->Press("105"));
+  ASSERT_TRUE(app->RunUntil([&] { return Confirming(); }));
+  EXPECT_EQ(app->TextOf("DialogConfirmView/Content"), LobbyPresenter::kNotEnoughGold);
+  ASSERT_TRUE(app->RunUntil([&] { return !MessageText().empty(); }));
+  EXPECT_EQ(MessageText(), TestServer::HallService::kNotEnoughGold);
+  ASSERT_TRUE(app->Press("DialogMessageView/ButtonNull"));
+  ASSERT_TRUE(app->Press("DialogConfirmView/ButtonTrue"));
+  EXPECT_EQ(topUps, 1);
+  EXPECT_EQ(app->Scene(), EScene::LobbyScene);
+}
+
 TEST_F(LobbyFlowTest, PlayNowRefusedForLackOfGoldOffersATopUpThenShowsTheMessage) {
   int topUps = 0;
   E2eOptions options;
@@ -180,7 +222,7 @@ TEST_F(LobbyFlowTest, PlayNowRefusedForLackOfGoldOffersATopUpThenShowsTheMessage
 
 TEST_F(LobbyFlowTest, RoomsWithoutSeatsOrWithHugeStakesAreShownSafely) {
   TestServer::HallSettings hall = TestServer::HallService::LocalPlay();
-  hall.rooms = {Room(301, 2'000'000'000, 0, 0, false), Room(302, 100, 4, 4, false)};
+  hall.rooms = {Room(301, 2'000'000'000, 0, 0, false, 4), Room(302, 100, 4, 4, false, 4)};
   E2eOptions options;
   options.hall = hall;
   Open(std::move(options), "btnSam");

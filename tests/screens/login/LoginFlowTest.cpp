@@ -3,6 +3,7 @@
 #include "core/app/AppSession.h"
 #include "engine/controls/CanvasGroup.h"
 #include "core/api/Facades.h"
+#include "platform/kits/SocialKit.h"
 #include "screens/hall/HallDialogs.h"
 #include "screens/social/SocialService.h"
 #include "support/e2e/E2eClient.h"
@@ -145,17 +146,16 @@ TEST_F(LoginFlowTest, RegisterButtonOpensTheRegisterDialogOnce) {
 
 TEST_F(LoginFlowTest, SocialLoginTakesTheTokenOfTheWebServerAndSignsIn) {
   Open();
-  TestServer::MetaHttpServer::Answer token;
-  token.body = R"({"id":"100200300","token":"tok-1"})";
-  token.contentType = "application/json";
-  app->web->SetAnswer("/zq/social/token", token);
   ASSERT_TRUE(app->Press("btnFacebook"));
   ASSERT_TRUE(app->RunUntil([&] { return app->Scene() == EScene::WorldGameScene; }));
+  EXPECT_EQ(app->web->CountRequests("/zq/social/token"), 1u);
   auto login = app->LastRequest("login");
   ASSERT_TRUE(login.has_value());
   EXPECT_EQ(login->params.GetText("$").ValueOr(""), "2");
-  EXPECT_EQ(login->userName, "100200300");
-  EXPECT_EQ(login->params.GetText("6").ValueOr(""), "tok-1");
+  auto* signedIn = Screens::SocialService::GetSocialNetwork(Screens::SocialType::Facebook);
+  EXPECT_EQ(login->userName, signedIn->FbId());
+  EXPECT_EQ(login->params.GetText("6").ValueOr(""), signedIn->Token());
+  EXPECT_FALSE(signedIn->Token().empty());
 
   // Logging out of the social network forgets its id and token.
   Screens::SocialService::SocialLogout();
@@ -165,8 +165,23 @@ TEST_F(LoginFlowTest, SocialLoginTakesTheTokenOfTheWebServerAndSignsIn) {
   EXPECT_FALSE(network->IsLoggedIn());
 }
 
+TEST_F(LoginFlowTest, ASocialLoginTheKitFindsWhileTheScreenIsOpenSignsInWithoutAPress) {
+  auto kit = std::make_shared<Platform::Kits::FakeSocialKit>();
+  kit->completeInitAtOnce = false;
+  E2eOptions options;
+  options.kits.social = kit;
+  Open(std::move(options));
+  EXPECT_EQ(app->RequestsOf("login"), 0u);
+  kit->token = Platform::Kits::AccessToken{"555", "kit-token"};
+  kit->CompleteInit();
+  ASSERT_TRUE(app->RunUntil([&] { return app->Scene() == EScene::WorldGameScene; }));
+  EXPECT_EQ(app->LastRequest("login")->userName, "555");
+  EXPECT_EQ(app->LastRequest("login")->params.GetText("6").ValueOr(""), "kit-token");
+}
+
 TEST_F(LoginFlowTest, SocialLoginWithoutATokenServerSaysItIsUnavailable) {
   Open();
+  app->web->SetSocialTokenSource(nullptr);
   ASSERT_TRUE(app->Press("btnFacebook"));
   ASSERT_TRUE(app->RunUntil([&] { return !DialogText().empty(); }));
   EXPECT_EQ(DialogText(), Screens::FacebookHandler::kUnavailableText);

@@ -118,6 +118,11 @@ E2eClient::E2eClient(E2eOptions givenOptions) : options(std::move(givenOptions))
   std::string error;
   if (!server->Start(&error)) ADD_FAILURE() << error;
   web = std::make_unique<TestServer::MetaHttpServer>(TestServer::MetaFor(TestServer::Scenario{}, server->Port()));
+  // The desktop social kit's token, as the local server issues it.
+  web->SetSocialTokenSource([hall = hall.get()] {
+    TestServer::SocialToken issued = hall->IssueSocialToken();
+    return std::make_pair(issued.id, issued.token);
+  });
   if (!web->Start("127.0.0.1", 0, &error)) ADD_FAILURE() << error;
 
   Core::AppConfig config;
