@@ -127,7 +127,12 @@ void LobbyPresenter::RefreshTable() {
 void LobbyPresenter::ShowRechargeGold() {
   InterstitialRule::Apply();
   Core::AppServices::Dialogs().ShowConfirm(kNoticeTitle, kNotEnoughGold, [](std::optional<bool> answer) {
-    if (answer == true) HallDialogs::Open(HallDialog::TopUp);
+    if (answer != true) return;
+    // The top-up configuration may not have arrived yet: the dialog then
+    // opens without its tabs (a null record).
+    HallDialogArgs args;
+    args.data = AppGlobal::Instance().topupConfig;
+    HallDialogs::Open(HallDialog::TopUp, args);
   });
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/api/Facades.h"
+#include "core/app/AppGlobal.h"
 #include "engine/controls/CanvasGroup.h"
 #include "engine/controls/TableView.h"
 #include "engine/controls/Text.h"
@@ -130,6 +132,20 @@ TEST_F(LobbyFlowTest, PressingARowJoinsThatRoom) {
   EXPECT_TRUE(app->WaitForScreen("GameplayScene"));
 }
 
+TEST_F(LobbyFlowTest, LeavingTheTableComesBackToTheLobbyWithItsRowsTrue) {
+  Open();
+  ASSERT_TRUE(app->Press("102"));
+  ASSERT_TRUE(app->WaitForScreen("GameplayScene"));
+  // The table's back button (the header bar's) sends the leave request.
+  API::Client::APIGamePlay::QuitGame(nullptr);
+  ASSERT_TRUE(app->WaitForScreen("LobbyScene"));
+  ASSERT_TRUE(app->RunUntil([&] { return !app->FindAll("lbRoomNumber").empty(); }));
+  app->Frames(2);
+  EXPECT_EQ(app->RequestsOf("lr"), 1u);
+  EXPECT_EQ(RowIds().size(), 6u);
+  EXPECT_EQ(app->TextOf("102/lbPeopleNumber"), "2/4") << "the user has left room 102 again";
+}
+
 TEST_F(LobbyFlowTest, PlayNowJoinsAFittingRoom) {
   Open();
   ASSERT_TRUE(app->Press("btnPlayNow"));
@@ -170,7 +186,13 @@ TEST_F(LobbyFlowTest, TheHallsOwnRefusalForLackOfGoldOffersATopUp) {
   E2eOptions options;
   for (auto& account : options.hall.accounts)
     if (account.userName == "alice") account.gold = 1000;  // room 105 needs 5 x 10000
-  options.beforeStart = [&] { HallDialogs::SetOpener(HallDialog::TopUp, [&](const auto&) { ++topUps; }); };
+  options.beforeStart = [&] {
+    HallDialogs::SetOpener(HallDialog::TopUp, [&](const Screens::HallDialogArgs& args) {
+      ++topUps;
+      // Handed over as it is, absent or not.
+      EXPECT_NO_THROW((void)std::any_cast<std::shared_ptr<Core::Model::TopupConfig>>(args.data));
+    });
+  };
   Open(std::move(options));
   ASSERT_TRUE(app->Press("105"));
   ASSERT_TRUE(app->RunUntil([&] { return Confirming(); }));

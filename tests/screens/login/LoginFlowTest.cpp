@@ -3,6 +3,7 @@
 #include "core/app/AppSession.h"
 #include "engine/controls/CanvasGroup.h"
 #include "core/api/Facades.h"
+#include "platform/kits/SocialKit.h"
 #include "screens/hall/HallDialogs.h"
 #include "screens/social/SocialService.h"
 #include "support/e2e/E2eClient.h"
@@ -162,6 +163,20 @@ TEST_F(LoginFlowTest, SocialLoginTakesTheTokenOfTheWebServerAndSignsIn) {
   EXPECT_EQ(network->FbId(), "");
   EXPECT_EQ(network->Token(), "");
   EXPECT_FALSE(network->IsLoggedIn());
+}
+
+TEST_F(LoginFlowTest, ASocialLoginTheKitFindsWhileTheScreenIsOpenSignsInWithoutAPress) {
+  auto kit = std::make_shared<Platform::Kits::FakeSocialKit>();
+  kit->completeInitAtOnce = false;
+  E2eOptions options;
+  options.kits.social = kit;
+  Open(std::move(options));
+  EXPECT_EQ(app->RequestsOf("login"), 0u);
+  kit->token = Platform::Kits::AccessToken{"555", "kit-token"};
+  kit->CompleteInit();
+  ASSERT_TRUE(app->RunUntil([&] { return app->Scene() == EScene::WorldGameScene; }));
+  EXPECT_EQ(app->LastRequest("login")->userName, "555");
+  EXPECT_EQ(app->LastRequest("login")->params.GetText("6").ValueOr(""), "kit-token");
 }
 
 TEST_F(LoginFlowTest, SocialLoginWithoutATokenServerSaysItIsUnavailable) {

@@ -135,6 +135,12 @@ class HallTest : public ::testing::Test {
     return all.empty() ? Message() : Read<Message>(all.back(), key);
   }
 
+  // Until the client has every extension response the hall sent it.
+  void Sync(TestClient& client, const std::string& name) {
+    const SessionId session = *hall->SessionOf(name);
+    ASSERT_TRUE(client.WaitFor([&] { return Commands(client).size() >= hall->SentTo(session); })) << name;
+  }
+
   // Waits until the hall holds a state (requests and session ends are
   // handled on the server's thread).
   bool WaitHall(const std::function<bool()>& predicate) { return server->WaitFor(predicate, 10s); }
