@@ -80,8 +80,7 @@ class ITable {
   virtual const std::vector<RoundPlayer>& Players() const = 0;
   // Everyone sitting now, by seat, with the gold held now: the round's
   // players and those who sat down since (they play from the next round).
-  // A table that keeps no other seats (a test's fake) answers Players().
-  virtual std::vector<RoundPlayer> Seated() const { return Players(); }
+  virtual std::vector<RoundPlayer> Seated() const = 0;
   // To one player of the round (nothing for a bot), or to everyone at the
   // table, watchers too.
   virtual void SendTo(int seat, const std::string& cmd, const KvObject& params) = 0;
@@ -94,12 +93,10 @@ class ITable {
   virtual std::optional<int> TurnSeat() const = 0;
   // fn after delay on the hall's clock, unless the round has ended first:
   // for phases that are not one seat's turn (everyone arranging, betting).
-  // The hall's table runs it; a table without a clock (a test's fake that
-  // drives the referee by hand) drops it.
-  virtual void Schedule(std::chrono::milliseconds /*delay*/, std::function<void(ITable&)> /*fn*/) {}
+  virtual void Schedule(std::chrono::milliseconds delay, std::function<void(ITable&)> fn) = 0;
   // How long a bot thinks; a referee that acts for bots outside their turns
   // waits this long.
-  virtual std::chrono::milliseconds BotThink() const { return std::chrono::seconds(1); }
+  virtual std::chrono::milliseconds BotThink() const = 0;
   // Ends the round: gold and receipts, leaves, the next countdown.
   virtual void EndRound(const RoundResult& result) = 0;
 };

@@ -151,7 +151,8 @@ TEST_F(HallEconomyTest, TheWebPortsSocialTokenLogsInAndAMadeUpOneDoesNot) {
   ASSERT_TRUE(!id.empty() && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }));
 
   auto socialLogin = [&](const std::string& user, const std::string& secret) -> TestClient& {
-    TestClient& client = NewClient();
+    clients.push_back(std::make_unique<TestClient>(clock));
+    TestClient& client = *clients.back();
     client->Connect(Realtime::Testing::LocalConfig(server->Port()));
     EXPECT_TRUE(client.WaitForEvent(Realtime::EventType::Connection));
     client->Send(Realtime::LoginRequest{user, "", "1w", KvObject().PutText("$", "2").PutText("6", secret)});

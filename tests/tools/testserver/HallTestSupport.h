@@ -48,12 +48,13 @@ class HallTest : public ::testing::Test {
   }
 
   void Start(HallSettings settings) {
+    // The hall's timers are driven in steps of seconds without waiting for
+    // the loopback network; the link's liveness (tested on its own) is left
+    // out on both sides, or a step could outrun a ping's answer.
     ServerSettings serverSettings;
     serverSettings.timers = clock;
-    // The clock jumps whole rounds at a time with no traffic in between:
-    // link liveness (tested on its own) would cut every client.
-    serverSettings.pingAfter = Realtime::Milliseconds{0};
-    serverSettings.linkTimeout = Realtime::Milliseconds{0};
+    serverSettings.pingAfter = Milliseconds{0};
+    serverSettings.linkTimeout = Milliseconds{0};
     serverSettings.log = [this](const std::string& line) {
       std::lock_guard lock(logMutex);
       log.push_back(line);
@@ -70,18 +71,11 @@ class HallTest : public ::testing::Test {
     if (server) server->Stop();
   }
 
-  // A client without link liveness (see Start), kept until the test ends.
-  TestClient& NewClient() {
-    Realtime::ClientOptions options;
-    options.pingAfter = Realtime::Milliseconds{0};
-    options.linkTimeout = Realtime::Milliseconds{0};
-    clients.push_back(std::make_unique<TestClient>(clock, options));
-    return *clients.back();
-  }
-
   // Connected and logged in (its "auth" arrived).
   TestClient& LogIn(const std::string& name, const std::string& password) {
-    TestClient& client = NewClient();
+    clients.push_back(std::make_unique<TestClient>(
+        clock, Realtime::ClientOptions{.pingAfter = Milliseconds{0}, .linkTimeout = Milliseconds{0}}));
+    TestClient& client = *clients.back();
     client->Connect(Realtime::Testing::LocalConfig(server->Port()));
     EXPECT_TRUE(client.WaitForEvent(Realtime::EventType::Connection));
     client->Send(Realtime::LoginRequest{name, "", "1w", KvObject().PutText("$", "1").PutText("7", password)});

@@ -30,6 +30,9 @@ class Table final : public TestServer::ITable {
   std::int32_t FeePercent() const override { return 5; }
   std::uint64_t Seed() const override { return seed_; }
   const std::vector<RoundPlayer>& Players() const override { return players_; }
+  std::vector<RoundPlayer> Seated() const override { return players_; }
+  void Schedule(std::chrono::milliseconds, std::function<void(TestServer::ITable&)> fn) override { fn(*this); }
+  std::chrono::milliseconds BotThink() const override { return std::chrono::milliseconds(0); }
   void SendTo(int, const std::string& cmd, const KvObject& params) override { last[cmd] = params; }
   void SendToAll(const std::string& cmd, const KvObject& params) override { last[cmd] = params; }
   void StartTurn(int seat, std::chrono::milliseconds) override { turn = seat; }

@@ -198,8 +198,10 @@ class TienLenE2eTest : public ::testing::Test {
   int myMoves = 0;
 };
 
-TEST_F(TienLenE2eTest, TwentySeededRoundsThroughTheHandsControlsAgainstThreeBots) {
-  Open(false);
+class TienLenRoundsTest : public TienLenE2eTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(TienLenRoundsTest, TwentySeededRoundsThroughTheHandsControlsAgainstThreeBots) {
+  Open(false, GetParam());
   std::int64_t feesBefore = app->hall->FeesCollected();
   for (int roundNo = 0; roundNo < 20; ++roundNo) {
     SCOPED_TRACE("round " + std::to_string(roundNo));
@@ -225,6 +227,9 @@ TEST_F(TienLenE2eTest, TwentySeededRoundsThroughTheHandsControlsAgainstThreeBots
   EXPECT_GT(myMoves, 20);
   EXPECT_GE(app->hall->FeesCollected(), feesBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, TienLenRoundsTest, ::testing::Values(2, 5),
+                         [](const auto& info) { return info.param == 2 ? std::string("TLMN") : std::string("TLDL"); });
 
 TEST_F(TienLenE2eTest, ATldlRoundInProgressAndItsResultDrawnOffScreen) {
   Open(true, 5);
