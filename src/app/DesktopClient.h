@@ -1,6 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+
+#include "core/app/AppServices.h"
+#include "screens/install/HallScreens.h"
 
 namespace Orvane::Engine {
 class Engine;
@@ -14,7 +18,16 @@ namespace Orvane::App {
 // application core with its interface, the web layer, the shared table and
 // every scene. `assets` holds AppConfig.json and the client's files. Needs
 // no window: the tests compose the same client over an off-screen engine.
-void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets);
+//
+// `parts` replaces what a test (or another device) brings itself: the
+// device services, any of the hall's kits, and whether AppConfig.json is
+// read (a test sets the configuration first).
+struct ClientParts {
+  std::optional<Core::AppPlatform> platform;
+  Screens::HallKits kits;
+  bool readAppConfig = true;
+};
+void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, ClientParts parts = {});
 
 // The desktop client: one SDL2 window and the engine's frame loop, from the
 // splash scene until the window closes. Returns the process exit code.

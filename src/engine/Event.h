@@ -97,7 +97,18 @@ class Event {
     // Holding the state keeps it alive if a listener destroys this event.
     std::shared_ptr<State> state = state_;
     std::size_t count = state->entries.size();
-    ++state->raising;
+    // NOTE: a listener that throws ends the raise (the exception goes to the
+    // caller), but the event must still leave its raising state, or every
+    // listener added afterwards would wait in `pending` for ever.
+    struct RaiseScope {
+      State& state;
+      explicit RaiseScope(State& s) : state(s) { ++state.raising; }
+      ~RaiseScope() {
+        if (--state.raising == 0) state.Compact();
+      }
+      RaiseScope(const RaiseScope&) = delete;
+      RaiseScope& operator=(const RaiseScope&) = delete;
+    } scope(*state);
     for (std::size_t i = 0; i < count; ++i) {
       Entry& e = state->entries[i];
       if (e.removed) continue;
@@ -110,7 +121,6 @@ class Event {
       // `pending`), so the function runs in place even if it removes itself.
       state->entries[i].fn(args...);
     }
-    if (--state->raising == 0) state->Compact();
   }
   void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }
 

@@ -89,25 +89,15 @@ RoutineHandle RoutineScheduler::Start(ObjectId owner, Routine routine, const Fra
     h.destroy();
     return {};
   }
-  std::uint32_t slot;
-  if (!freeSlots_.empty()) {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(entries_.size());
-    entries_.emplace_back();
-  }
+  std::uint32_t slot = entries_.Add();
   Entry& e = entries_[slot];
   e.root = h;
   e.current = h;
   e.owner = owner;
-  e.wait = Detail::WaitKind::None;
-  e.active = true;
-  e.stopRequested = false;
   h.promise().scheduler = this;
   h.promise().slot = slot;
   order_.push_back(slot);
-  RoutineHandle handle(engineAnchor_, slot, e.generation);
+  RoutineHandle handle(engineAnchor_, slot, entries_.Generation(slot));
   Resume(slot);  // the first step runs inside the start call
   return handle;
 }
@@ -124,30 +114,24 @@ void RoutineScheduler::Resume(std::uint32_t slot) {
 }
 
 void RoutineScheduler::Finish(std::uint32_t slot) {
+  if (!entries_.Retire(slot)) return;
   Entry& e = entries_[slot];
-  if (!e.active) return;
-  e.active = false;
   Routine::Handle root = e.root;
   e.root = {};
   e.current = {};
   e.test = nullptr;
   e.testContext = nullptr;
   e.wait = Detail::WaitKind::None;
-  if (++e.generation == 0) e.generation = 1;
-  // NOTE: the slot is reused only after the routines step has dropped it
-  // from the run order, so a routine started meanwhile never runs twice.
-  retired_.push_back(slot);
   // Destroying the root destroys the nested routines it awaits, too. Their
   // destructors may stop other routines; the entry is already free.
   if (root) root.destroy();
 }
 
 bool RoutineScheduler::Stop(std::uint32_t slot, std::uint32_t generation) {
-  if (slot >= entries_.size()) return false;
-  Entry& e = entries_[slot];
-  if (!e.active || e.generation != generation) return false;
-  if (e.executing) {
-    e.stopRequested = true;  // ends when it next suspends
+  Entry* e = entries_.Find(slot, generation);
+  if (e == nullptr) return false;
+  if (e->executing) {
+    e->stopRequested = true;  // ends when it next suspends
   } else {
     Finish(slot);
   }
@@ -155,17 +139,15 @@ bool RoutineScheduler::Stop(std::uint32_t slot, std::uint32_t generation) {
 }
 
 bool RoutineScheduler::IsRunning(std::uint32_t slot, std::uint32_t generation) const {
-  if (slot >= entries_.size()) return false;
-  const Entry& e = entries_[slot];
-  return e.active && e.generation == generation && !e.stopRequested;
+  const Entry* e = entries_.Find(slot, generation);
+  return e != nullptr && !e->stopRequested;
 }
 
 void RoutineScheduler::StopAllOwnedBy(ObjectId owner) {
-  for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-    Entry& e = entries_[slot];
-    if (!e.active || !(e.owner == owner)) continue;
-    if (e.executing) {
-      e.stopRequested = true;
+  for (std::uint32_t slot = 0; slot < entries_.SlotCount(); ++slot) {
+    if (!entries_.IsLive(slot) || !(entries_[slot].owner == owner)) continue;
+    if (entries_[slot].executing) {
+      entries_[slot].stopRequested = true;
     } else {
       Finish(slot);
     }
@@ -173,11 +155,10 @@ void RoutineScheduler::StopAllOwnedBy(ObjectId owner) {
 }
 
 void RoutineScheduler::StopAll() {
-  for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-    Entry& e = entries_[slot];
-    if (!e.active) continue;
-    if (e.executing) {
-      e.stopRequested = true;
+  for (std::uint32_t slot = 0; slot < entries_.SlotCount(); ++slot) {
+    if (!entries_.IsLive(slot)) continue;
+    if (entries_[slot].executing) {
+      entries_[slot].stopRequested = true;
     } else {
       Finish(slot);
     }
@@ -185,7 +166,7 @@ void RoutineScheduler::StopAll() {
 }
 
 void RoutineScheduler::Fail(std::uint32_t slot) {
-  if (slot < entries_.size()) entries_[slot].stopRequested = true;
+  if (slot < entries_.SlotCount()) entries_[slot].stopRequested = true;
 }
 
 void RoutineScheduler::SetCurrent(std::uint32_t slot, std::coroutine_handle<> current) {
@@ -196,14 +177,14 @@ void RoutineScheduler::WaitNextFrame(std::uint32_t slot, std::coroutine_handle<>
   Entry& e = entries_[slot];
   e.current = current;
   e.wait = Detail::WaitKind::NextFrame;
-  e.waitPass = pass_;
+  e.waitFrame = CurrentFrame();
 }
 
 void RoutineScheduler::WaitEndOfFrame(std::uint32_t slot, std::coroutine_handle<> current) {
   Entry& e = entries_[slot];
   e.current = current;
   e.wait = Detail::WaitKind::EndOfFrame;
-  endOfFrame_.push_back({slot, e.generation});
+  endOfFrame_.push_back({slot, entries_.Generation(slot)});
 }
 
 void RoutineScheduler::WaitTime(std::uint32_t slot, std::coroutine_handle<> current, double seconds, TimeKind kind) {
@@ -212,7 +193,7 @@ void RoutineScheduler::WaitTime(std::uint32_t slot, std::coroutine_handle<> curr
   e.wait = Detail::WaitKind::Time;
   e.timeKind = kind;
   e.until = (time_ != nullptr ? time_->Now(kind) : 0) + (seconds > 0 ? seconds : 0);
-  e.waitPass = pass_;
+  e.waitFrame = CurrentFrame();
 }
 
 void RoutineScheduler::WaitPredicate(std::uint32_t slot, std::coroutine_handle<> current, bool (*test)(void*),
@@ -222,22 +203,27 @@ void RoutineScheduler::WaitPredicate(std::uint32_t slot, std::coroutine_handle<>
   e.wait = Detail::WaitKind::Predicate;
   e.test = test;
   e.testContext = context;
-  e.waitPass = pass_;
+  e.waitFrame = CurrentFrame();
 }
 
 void RoutineScheduler::RunFrameStep(const FrameTime& time) {
   time_ = &time;
-  std::uint64_t pass = pass_++;  // waits begun during this step carry the new pass
+  // NOTE: only waits from an earlier frame are tested. A wait begun in this
+  // frame (in Update, an input listener, the main-thread queue, a timer, or
+  // by a routine resumed in this very step) is first tested next frame, so
+  // "next frame" always means the frame after the one it was asked in.
+  const std::uint64_t frame = time.frameCount;
   std::size_t count = order_.size();
   for (std::size_t i = 0; i < count; ++i) {
     std::uint32_t slot = order_[i];
+    if (!entries_.IsLive(slot)) continue;
     Entry& e = entries_[slot];
-    if (!e.active || e.executing) continue;
+    if (e.executing) continue;
     if (!Object::IsUsable(e.owner)) {
       Finish(slot);
       continue;
     }
-    if (e.waitPass > pass) continue;
+    if (e.waitFrame >= frame) continue;
     bool ready = false;
     switch (e.wait) {
       case Detail::WaitKind::NextFrame: ready = true; break;
@@ -256,24 +242,27 @@ void RoutineScheduler::RunFrameStep(const FrameTime& time) {
     }
     if (ready) Resume(slot);
   }
-  // Drop finished entries from the order, keeping it in start order.
+  // Drop finished entries from the order, keeping it in start order; their
+  // slots may be reused from now on.
   std::size_t out = 0;
   for (std::size_t i = 0; i < order_.size(); ++i) {
     std::uint32_t slot = order_[i];
-    if (entries_[slot].active) order_[out++] = slot;
+    if (entries_.IsLive(slot)) {
+      order_[out++] = slot;
+    } else {
+      entries_.Free(slot);
+    }
   }
   order_.resize(out);
-  freeSlots_.insert(freeSlots_.end(), retired_.begin(), retired_.end());
-  retired_.clear();
 }
 
 void RoutineScheduler::RunEndOfFrameStep() {
   endOfFrameRunning_.clear();
   std::swap(endOfFrameRunning_, endOfFrame_);
   for (auto [slot, generation] : endOfFrameRunning_) {
-    Entry& e = entries_[slot];
-    if (!e.active || e.generation != generation || e.wait != Detail::WaitKind::EndOfFrame || e.executing) continue;
-    if (!Object::IsUsable(e.owner)) {
+    Entry* waiting = entries_.Find(slot, generation);
+    if (waiting == nullptr || waiting->wait != Detail::WaitKind::EndOfFrame || waiting->executing) continue;
+    if (!Object::IsUsable(waiting->owner)) {
       Finish(slot);
       continue;
     }
@@ -283,8 +272,8 @@ void RoutineScheduler::RunEndOfFrameStep() {
 
 std::size_t RoutineScheduler::RunningCount() const {
   std::size_t n = 0;
-  for (auto& e : entries_)
-    if (e.active && !e.stopRequested) ++n;
+  for (std::uint32_t slot = 0; slot < entries_.SlotCount(); ++slot)
+    if (entries_.IsLive(slot) && !entries_[slot].stopRequested) ++n;
   return n;
 }
 

@@ -2,12 +2,12 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <utility>
 #include <vector>
 
 #include "engine/FrameTime.h"
+#include "engine/HandleTable.h"
 #include "engine/Object.h"
 #include "engine/Scoped.h"
 
@@ -112,15 +112,21 @@ namespace Detail {
 enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, Time, Predicate };
 }
 
-// What a routine can wait for.
+// What a routine can wait for. Every wait but EndOfFrame is tested in the
+// routines step of the frames after the one in which it began, wherever it
+// began (Update, Start, an input listener, a timer or tween callback, another
+// routine or this one): a wait asked for in frame F is first tested in F + 1.
 namespace Wait {
 
+// Resumes in the routines step of the next frame.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
 
+// Resumes in the end-of-frame step of this frame (after LateUpdate), or of
+// the next frame when asked for during that step or after it.
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
@@ -144,7 +150,7 @@ struct RealSeconds : Seconds {
 };
 
 // Until the predicate holds; tested at once, then once per frame in the
-// routines step.
+// routines step, from the next frame on.
 template <class Predicate>
 struct Until {
   explicit Until(Predicate p) : predicate(std::move(p)) {}
@@ -193,30 +199,29 @@ class RoutineScheduler {
     Routine::Handle root;
     std::coroutine_handle<> current;
     ObjectId owner;
-    std::uint32_t generation = 1;
-    std::uint64_t waitPass = 0;
+    std::uint64_t waitFrame = 0;  // the frame in which the current wait began
     double until = 0;
     bool (*test)(void*) = nullptr;
     void* testContext = nullptr;
     Detail::WaitKind wait = Detail::WaitKind::None;
     TimeKind timeKind = TimeKind::Scaled;
-    bool active = false;
     bool executing = false;
     bool stopRequested = false;
   };
 
   void Resume(std::uint32_t slot);
   void Finish(std::uint32_t slot);
+  std::uint64_t CurrentFrame() const { return time_ != nullptr ? time_->frameCount : 0; }
 
   ObjectId engineAnchor_;
   const FrameTime* time_ = nullptr;
-  std::deque<Entry> entries_;
-  std::vector<std::uint32_t> freeSlots_;
+  // NOTE: a finished routine's slot is freed only when the routines step
+  // drops it from the run order, so a routine started meanwhile never runs
+  // twice in one step.
+  HandleTable<Entry> entries_;
   std::vector<std::uint32_t> order_;
-  std::vector<std::uint32_t> retired_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> endOfFrame_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> endOfFrameRunning_;
-  std::uint64_t pass_ = 1;
 };
 
 template <class Predicate>

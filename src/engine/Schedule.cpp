@@ -66,14 +66,7 @@ std::vector<std::uint32_t>& TimerScheduler::OrderFor(Kind kind) {
 
 TimerHandle TimerScheduler::Add(Kind kind, ObjectId owner, double due, double period, TimeKind timeKind,
                                 std::function<void()> fn, std::function<void(float)> frameFn) {
-  std::uint32_t slot;
-  if (!freeSlots_.empty()) {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(entries_.size());
-    entries_.emplace_back();
-  }
+  std::uint32_t slot = entries_.Add();
   Entry& e = entries_[slot];
   e.fn = std::move(fn);
   e.frameFn = std::move(frameFn);
@@ -82,38 +75,26 @@ TimerHandle TimerScheduler::Add(Kind kind, ObjectId owner, double due, double pe
   e.period = period;
   e.kind = kind;
   e.timeKind = timeKind;
-  e.active = true;
   OrderFor(kind).push_back(slot);
-  return TimerHandle(engineAnchor_, slot, e.generation);
+  return TimerHandle(engineAnchor_, slot, entries_.Generation(slot));
 }
 
 bool TimerScheduler::Cancel(std::uint32_t slot, std::uint32_t generation) {
-  if (slot >= entries_.size()) return false;
-  Entry& e = entries_[slot];
-  if (e.generation != generation || !e.active) return false;
-  e.active = false;
+  Entry* e = entries_.Find(slot, generation);
+  if (e == nullptr) return false;
+  entries_.Retire(slot);
   // NOTE: a callback that cancels its own timer is still running: its
   // function is freed with the slot, after it returns.
   if (executing_ != static_cast<std::int64_t>(slot)) {
-    e.fn = nullptr;
-    e.frameFn = nullptr;
+    e->fn = nullptr;
+    e->frameFn = nullptr;
   }
   return true;
 }
 
 bool TimerScheduler::IsActive(std::uint32_t slot, std::uint32_t generation) const {
-  if (slot >= entries_.size()) return false;
-  const Entry& e = entries_[slot];
-  return e.generation == generation && e.active && Object::IsUsable(e.owner);
-}
-
-void TimerScheduler::Release(std::uint32_t slot) {
-  Entry& e = entries_[slot];
-  e.fn = nullptr;
-  e.frameFn = nullptr;
-  e.active = false;
-  if (++e.generation == 0) e.generation = 1;
-  freeSlots_.push_back(slot);
+  const Entry* e = entries_.Find(slot, generation);
+  return e != nullptr && Object::IsUsable(e->owner);
 }
 
 void TimerScheduler::Run(std::vector<std::uint32_t>& order, const FrameTime* time) {
@@ -121,13 +102,13 @@ void TimerScheduler::Run(std::vector<std::uint32_t>& order, const FrameTime* tim
   bool dead = false;
   for (std::size_t i = 0; i < count; ++i) {
     std::uint32_t slot = order[i];
-    Entry& e = entries_[slot];
-    if (!e.active) {
+    if (!entries_.IsLive(slot)) {
       dead = true;
       continue;
     }
+    Entry& e = entries_[slot];
     if (!Object::IsUsable(e.owner)) {
-      e.active = false;
+      entries_.Retire(slot);
       dead = true;
       continue;
     }
@@ -138,7 +119,7 @@ void TimerScheduler::Run(std::vector<std::uint32_t>& order, const FrameTime* tim
         double now = time->Now(e.timeKind);
         if (now + kTimeEpsilon < e.due) break;
         if (e.kind == Kind::Once) {
-          e.active = false;
+          entries_.Retire(slot);
           dead = true;
         } else {
           e.due += e.period;
@@ -157,16 +138,16 @@ void TimerScheduler::Run(std::vector<std::uint32_t>& order, const FrameTime* tim
         break;
     }
     executing_ = -1;
-    if (!e.active) dead = true;
+    if (!entries_.IsLive(slot)) dead = true;
   }
   if (!dead) return;
   std::size_t out = 0;
   for (std::size_t i = 0; i < order.size(); ++i) {
     std::uint32_t slot = order[i];
-    if (entries_[slot].active) {
+    if (entries_.IsLive(slot)) {
       order[out++] = slot;
     } else {
-      Release(slot);
+      entries_.Free(slot);
     }
   }
   order.resize(out);
@@ -178,8 +159,8 @@ void TimerScheduler::RunFixed() { Run(fixedOrder_, nullptr); }
 
 std::size_t TimerScheduler::ActiveCount() const {
   std::size_t n = 0;
-  for (auto& e : entries_)
-    if (e.active && Object::IsUsable(e.owner)) ++n;
+  for (std::uint32_t slot = 0; slot < entries_.SlotCount(); ++slot)
+    if (entries_.IsLive(slot) && Object::IsUsable(entries_[slot].owner)) ++n;
   return n;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
 #include "engine/FrameTime.h"
+#include "engine/HandleTable.h"
 #include "engine/Object.h"
 #include "engine/Scoped.h"
 
@@ -62,8 +62,8 @@ class Schedule {
   }
 };
 
-// The engine's timer table (one per engine). Entries live in a deque so a
-// running callback never moves when others are added.
+// The engine's timer table (one per engine). Entries live in a HandleTable,
+// so a running callback never moves when others are added.
 class TimerScheduler {
  public:
   enum class Kind : std::uint8_t { Once, Repeat, Frame, Fixed };
@@ -87,19 +87,17 @@ class TimerScheduler {
     ObjectId owner;
     double due = 0;
     double period = 0;
-    std::uint32_t generation = 1;
     Kind kind = Kind::Once;
     TimeKind timeKind = TimeKind::Scaled;
-    bool active = false;
   };
 
   void Run(std::vector<std::uint32_t>& order, const FrameTime* time);
-  void Release(std::uint32_t slot);
   std::vector<std::uint32_t>& OrderFor(Kind kind);
 
   ObjectId engineAnchor_;
-  std::deque<Entry> entries_;
-  std::vector<std::uint32_t> freeSlots_;
+  // A slot is in exactly one of the three orders; it is freed when it
+  // leaves that order.
+  HandleTable<Entry> entries_;
   std::vector<std::uint32_t> timerOrder_;
   std::vector<std::uint32_t> frameOrder_;
   std::vector<std::uint32_t> fixedOrder_;

@@ -237,7 +237,7 @@ void Tween::Restart() {
   d->complete = false;
   d->playing = true;
   d->lastSequenceTime = -1;
-  if (d->started) m->Apply(*d, 0);
+  if (d->started) m->Apply(slot_, *d, 0);
 }
 
 #undef TWEEN_DATA_OR_RETURN
@@ -347,19 +347,8 @@ int Tweens::Kill(const Object* target, bool complete) {
 TweenManager::~TweenManager() = default;
 
 Tween TweenManager::Create(Prop prop, ObjectId target, std::uint8_t mask, const float* end, float duration) {
-  std::uint32_t slot;
-  if (!freeSlots_.empty()) {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(entries_.size());
-    entries_.emplace_back();
-  }
+  std::uint32_t slot = entries_.Add();
   Data& d = entries_[slot];
-  std::uint32_t generation = d.generation;
-  d = Data{};
-  d.generation = generation;
-  d.alive = true;
   d.prop = prop;
   d.target = target;
   d.mask = mask;
@@ -368,19 +357,15 @@ Tween TweenManager::Create(Prop prop, ObjectId target, std::uint8_t mask, const 
   d.duration = duration > 0 && std::isfinite(duration) ? duration : 0;
   d.skipFirst = engine_->TweenStepPending();
   order_.push_back(slot);
-  return Tween(engineAnchor_, slot, d.generation);
+  return Tween(engineAnchor_, slot, entries_.Generation(slot));
 }
 
 TweenManager::Data* TweenManager::Get(std::uint32_t slot, std::uint32_t generation) {
-  if (slot >= entries_.size()) return nullptr;
-  Data& d = entries_[slot];
-  return d.alive && d.generation == generation ? &d : nullptr;
+  return entries_.Find(slot, generation);
 }
 
 const TweenManager::Data* TweenManager::Get(std::uint32_t slot, std::uint32_t generation) const {
-  if (slot >= entries_.size()) return nullptr;
-  const Data& d = entries_[slot];
-  return d.alive && d.generation == generation ? &d : nullptr;
+  return entries_.Find(slot, generation);
 }
 
 double TweenManager::LoopDuration(const Data& d) const { return d.duration; }
@@ -397,8 +382,7 @@ bool TweenManager::TreeUsable(const Data& d) const {
   if (!TargetUsable(d)) return false;
   for (const Item& item : d.items) {
     if (item.slot == 0 && item.callback) continue;
-    const Data& child = entries_[item.slot];
-    if (child.alive && !TreeUsable(child)) return false;
+    if (Alive(item.slot) && !TreeUsable(entries_[item.slot])) return false;
   }
   return true;
 }
@@ -599,7 +583,7 @@ void TweenManager::ApplyValue(Data& d, float eased, int loopIndex) {
   WriteValue(d, v);
 }
 
-void TweenManager::Apply(Data& d, double position) {
+void TweenManager::Apply(std::uint32_t slot, Data& d, double position) {
   double dur = d.duration;
   int loopIndex = 0;
   double frac = 1;
@@ -626,26 +610,26 @@ void TweenManager::Apply(Data& d, double position) {
   double seqTime = static_cast<double>(eased) * dur;
   // NOTE: each loop that ended since the last advance runs its remaining
   // items to the end first (callbacks included), then the next loop starts.
-  while (d.loopType == LoopType::Restart && d.completedLoops < loopIndex && d.alive) {
-    for (std::size_t i = 0; i < d.items.size() && d.alive; ++i) {
+  while (d.loopType == LoopType::Restart && d.completedLoops < loopIndex && Alive(slot)) {
+    for (std::size_t i = 0; i < d.items.size() && Alive(slot); ++i) {
       Item& item = d.items[i];
       if (item.callback) {
         if (d.lastSequenceTime < item.at && item.at <= dur + kTimeEpsilon) Call(d.items[i].callback);
-      } else if (entries_[item.slot].alive) {
+      } else if (Alive(item.slot)) {
         Data& child = entries_[item.slot];
         if (!child.started) Startup(child);
         double total = TotalDuration(child);
-        Apply(child, std::clamp(dur - item.at - child.delay, 0.0, total));
+        Apply(item.slot, child, std::clamp(dur - item.at - child.delay, 0.0, total));
       }
     }
     d.lastSequenceTime = -1;
     ++d.completedLoops;
   }
-  if (!d.alive) return;
+  if (!Alive(slot)) return;
   d.completedLoops = loopIndex;
   double last = d.lastSequenceTime;
   for (std::size_t i = 0; i < d.items.size(); ++i) {
-    if (!d.alive) return;
+    if (!Alive(slot)) return;
     Item& item = d.items[i];
     if (item.callback) {
       bool crossed = (last < item.at && item.at <= seqTime + kTimeEpsilon) ||
@@ -653,18 +637,19 @@ void TweenManager::Apply(Data& d, double position) {
       if (crossed) Call(d.items[i].callback);
       continue;
     }
-    Data& child = entries_[item.slot];
-    if (!child.alive) continue;
+    if (!Alive(item.slot)) continue;
+    std::uint32_t childSlot = item.slot;
+    Data& child = entries_[childSlot];
     double childPos = seqTime - item.at - child.delay;
     if (childPos < -kTimeEpsilon) {
-      if (child.started) Apply(child, 0);
+      if (child.started) Apply(childSlot, child, 0);
       continue;
     }
     if (!child.started) Startup(child);
     double total = TotalDuration(child);
     double clamped = std::clamp(childPos, 0.0, total);
     child.elapsed = clamped;
-    Apply(child, clamped);
+    Apply(childSlot, child, clamped);
     if (clamped + kTimeEpsilon >= total && !child.complete) {
       child.complete = true;
       Call(child.onStepComplete);
@@ -695,130 +680,125 @@ void TweenManager::Advance(std::uint32_t slot, double dt) {
   }
   if (!d.started) {
     Startup(d);
-    if (!d.alive) return;
+    if (!Alive(slot)) return;
   }
   double total = TotalDuration(d);
   double prev = d.elapsed;
   d.elapsed = std::min(d.elapsed + dt, total);
-  Apply(d, d.elapsed);
-  if (!d.alive) return;
+  Apply(slot, d, d.elapsed);
+  if (!Alive(slot)) return;
   Call(d.onUpdate);
-  if (!d.alive) return;
+  if (!Alive(slot)) return;
   if (d.duration > 0 && d.prop != Prop::Sequence) {
     double dur = d.duration;
     auto before = static_cast<long long>(std::floor(prev / dur + kTimeEpsilon));
     auto after = static_cast<long long>(std::floor(d.elapsed / dur + kTimeEpsilon));
-    for (long long k = before; k < after && d.alive; ++k) {
+    for (long long k = before; k < after && Alive(slot); ++k) {
       d.completedLoops = static_cast<int>(k + 1);
       Call(d.onStepComplete);
     }
   }
-  if (!d.alive) return;
+  if (!Alive(slot)) return;
   if (d.elapsed + kTimeEpsilon >= total) {
     d.complete = true;
     if (d.duration <= 0 || d.prop == Prop::Sequence) Call(d.onStepComplete);
-    if (!d.alive) return;
+    if (!Alive(slot)) return;
     Call(d.onComplete);
-    if (d.alive && d.autoKill) Kill(slot, false, false);
+    if (Alive(slot) && d.autoKill) Kill(slot, false, false);
   }
 }
 
 void TweenManager::Kill(std::uint32_t slot, bool complete, bool silent) {
+  if (!Alive(slot)) return;
   Data& d = entries_[slot];
-  if (!d.alive) return;
   if (complete && !d.complete && TreeUsable(d)) {
     if (!d.started) Startup(d);
     double total = TotalDuration(d);
     if (!std::isfinite(total)) total = LoopDuration(d);
     d.elapsed = total;
-    Apply(d, total);
+    Apply(slot, d, total);
     d.complete = true;
-    if (!d.alive) return;
+    if (!Alive(slot)) return;
     Call(d.onComplete);
-    if (!d.alive) return;
+    if (!Alive(slot)) return;
   }
-  d.alive = false;
-  if (!silent) Call(d.onKill);
-  for (Item& item : d.items) {
-    if (item.callback) continue;
-    Data& child = entries_[item.slot];
-    if (child.alive && child.parent == slot + 1) {
-      child.alive = false;
-      reap_.push_back(item.slot);
-    }
-  }
+  entries_.Retire(slot);
   reap_.push_back(slot);
+  if (!silent) Call(d.onKill);
+  RetireChildren(slot);
   orderDirty_ = true;
-  if (!updating_ && callbackDepth_ == 0) Reap();
+  if (!walkingOrder_ && callbackDepth_ == 0) Reap();
 }
 
-void TweenManager::Release(std::uint32_t slot) {
-  Data& d = entries_[slot];
-  if (d.pendingFree) return;
-  d.onStart = d.onUpdate = d.onStepComplete = d.onComplete = d.onKill = nullptr;
-  d.getter = nullptr;
-  d.setter = nullptr;
-  d.items.clear();
-  d.alive = false;
-  d.parent = 0;
-  d.pendingFree = true;
-  if (++d.generation == 0) d.generation = 1;
+// The tweens a killed sequence drives die with it, without callbacks, and so
+// do theirs.
+void TweenManager::RetireChildren(std::uint32_t sequence) {
+  for (const Item& item : entries_[sequence].items) {
+    if (item.callback || !Alive(item.slot) || entries_[item.slot].parent != sequence + 1) continue;
+    entries_.Retire(item.slot);
+    reap_.push_back(item.slot);
+    RetireChildren(item.slot);
+  }
 }
 
 void TweenManager::Reap() {
-  if (reap_.empty() && !orderDirty_) return;
-  for (std::size_t i = 0; i < reap_.size(); ++i) Release(reap_[i]);
-  reap_.clear();
+  if (!orderDirty_ || reaping_) return;
   orderDirty_ = false;
   // NOTE: a slot is reused only once it has left the order, so a tween made
   // during an update is never advanced twice.
   std::size_t out = 0;
   for (std::uint32_t slot : order_) {
-    const Data& d = entries_[slot];
-    if (d.alive && d.parent == 0) order_[out++] = slot;
+    if (Alive(slot) && entries_[slot].parent == 0) order_[out++] = slot;
   }
   order_.resize(out);
-  for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-    Data& d = entries_[slot];
-    if (d.pendingFree) {
-      d.pendingFree = false;
-      freeSlots_.push_back(slot);
-    }
-  }
+  // Freeing drops the callbacks, whose captures may kill or make tweens.
+  reaping_ = true;
+  freeing_.swap(reap_);
+  for (std::uint32_t slot : freeing_) entries_.Free(slot);
+  freeing_.clear();
+  reaping_ = false;
 }
 
 void TweenManager::Update(const FrameTime& time) {
-  updating_ = true;
+  walkingOrder_ = true;
   std::size_t count = order_.size();
   for (std::size_t i = 0; i < count; ++i) {
     std::uint32_t slot = order_[i];
+    if (!Alive(slot)) continue;
     Data& d = entries_[slot];
-    if (!d.alive || d.parent != 0) continue;
+    if (d.parent != 0) continue;
     Advance(slot, d.unscaled ? time.unscaledDeltaTime : time.deltaTime);
   }
-  updating_ = false;
+  walkingOrder_ = false;
   if (callbackDepth_ == 0) Reap();
 }
 
 std::size_t TweenManager::ActiveCount() const {
   std::size_t n = 0;
   for (std::uint32_t slot : order_) {
+    if (!Alive(slot)) continue;
     const Data& d = entries_[slot];
-    if (d.alive && d.parent == 0 && TargetUsable(d)) ++n;
+    if (d.parent == 0 && TargetUsable(d)) ++n;
   }
   return n;
 }
 
 int TweenManager::KillTarget(ObjectId target, bool complete) {
   int n = 0;
+  // NOTE: each Kill would otherwise reap at once and compact the order under
+  // this loop, which would then skip the tween after each one it kills.
+  bool outer = std::exchange(walkingOrder_, true);
   for (std::size_t i = 0; i < order_.size(); ++i) {
     std::uint32_t slot = order_[i];
+    if (!Alive(slot)) continue;
     Data& d = entries_[slot];
-    if (d.alive && d.parent == 0 && d.target == target) {
+    if (d.parent == 0 && d.target == target) {
       Kill(slot, complete, false);
       ++n;
     }
   }
+  walkingOrder_ = outer;
+  if (!walkingOrder_ && callbackDepth_ == 0) Reap();
   return n;
 }
 

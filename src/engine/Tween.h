@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
 #include "engine/Ease.h"
 #include "engine/FrameTime.h"
+#include "engine/HandleTable.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Scoped.h"
@@ -176,7 +176,6 @@ class TweenManager {
     std::function<void(float)> setter;
     std::vector<Item> items;
     ObjectId target;
-    std::uint32_t generation = 1;
     std::uint32_t parent = 0;  // slot + 1 of the sequence driving it
     float start[4] = {}, end[4] = {}, change[4] = {};
     float duration = 0, delay = 0, delayElapsed = 0;
@@ -191,26 +190,27 @@ class TweenManager {
     std::uint8_t mask = 0;
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::OutQuad;
-    bool alive = false, started = false, complete = false, playing = true, unscaled = false;
+    bool started = false, complete = false, playing = true, unscaled = false;
     bool autoKill = true, relative = false, from = false, skipFirst = false, fadeOut = true;
-    bool pendingFree = false;
   };
 
   Data* Get(std::uint32_t slot, std::uint32_t generation);
   const Data* Get(std::uint32_t slot, std::uint32_t generation) const;
   Data& At(std::uint32_t slot) { return entries_[slot]; }
+  // Not killed: its handles still resolve.
+  bool Alive(std::uint32_t slot) const { return entries_.IsLive(slot); }
   double TotalDuration(const Data& d) const;
   double LoopDuration(const Data& d) const;
   bool TargetUsable(const Data& d) const;
   bool TreeUsable(const Data& d) const;
   void Startup(Data& d);
-  void Apply(Data& d, double position);
+  void Apply(std::uint32_t slot, Data& d, double position);
   void ApplyValue(Data& d, float eased, int loopIndex);
   bool ReadValue(const Data& d, float* out) const;
   void WriteValue(Data& d, const float* v);
   void Advance(std::uint32_t slot, double dt);
   void Kill(std::uint32_t slot, bool complete, bool silent);
-  void Release(std::uint32_t slot);
+  void RetireChildren(std::uint32_t sequence);
   void Reap();
   void Call(std::function<void()>& fn);
   void AddItem(std::uint32_t sequence, float at, std::uint32_t child, std::function<void()> callback,
@@ -219,13 +219,17 @@ class TweenManager {
 
   Engine* engine_;
   ObjectId engineAnchor_;
-  std::deque<Data> entries_;
-  std::vector<std::uint32_t> freeSlots_;
+  HandleTable<Data> entries_;
   std::vector<std::uint32_t> order_;
+  // Killed slots, freed once they have left the order.
   std::vector<std::uint32_t> reap_;
+  std::vector<std::uint32_t> freeing_;
   int callbackDepth_ = 0;
-  bool updating_ = false;
+  // True while a loop walks order_ by index: reaping compacts order_, so it
+  // waits until the loop ends.
+  bool walkingOrder_ = false;
   bool orderDirty_ = false;
+  bool reaping_ = false;
 };
 
 }  // namespace Orvane::Engine

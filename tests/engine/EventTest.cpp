@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,24 @@ TEST(Event, ListenersRunInAddOrderAndDuplicatesRunTwice) {
   calls.clear();
   event.Invoke(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"a2", "b2"}));
+}
+
+TEST(Event, AListenerThatThrowsLeavesTheEventUsable) {
+  Event<> event;
+  int before = 0, after = 0, added = 0;
+  event.Add([&] { ++before; });
+  ListenerToken thrower = event.Add([] { throw std::runtime_error("listener failed"); });
+  event.Add([&] { ++after; });
+  EXPECT_THROW(event.Invoke(), std::runtime_error);
+  EXPECT_EQ(before, 1);
+  EXPECT_EQ(after, 0) << "the raise ends at the throw";
+  // Listeners added and removed afterwards take effect at once.
+  event.Add([&] { ++added; });
+  EXPECT_TRUE(event.Remove(thrower));
+  event.Invoke();
+  EXPECT_EQ(before, 2);
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(added, 1);
 }
 
 TEST(Event, AddDuringARaiseWaitsForTheNextRaise) {

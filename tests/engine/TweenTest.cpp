@@ -114,6 +114,28 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
   EXPECT_EQ(Tweens::Kill(node), 0);
 }
 
+TEST_F(TweenTest, KillingATargetKillsEachOfItsTweens) {
+  // Outside a frame and inside one (from a tween's own callback).
+  Node* other = engine.CreateNode("other");
+  int kills = 0;
+  Tween a = Tweens::LocalMoveX(node, 100, 1).OnKill([&] { ++kills; });
+  Tween b = Tweens::ScaleX(node, 2, 1).OnKill([&] { ++kills; });
+  Tween keep = Tweens::ScaleX(other, 2, 1);
+  Tween c = Tweens::LocalMoveY(node, 100, 1).OnKill([&] { ++kills; });
+  EXPECT_EQ(Tweens::Kill(node), 3);
+  EXPECT_EQ(kills, 3);
+  EXPECT_FALSE(a.IsActive() || b.IsActive() || c.IsActive());
+  EXPECT_TRUE(keep.IsActive());
+
+  int killed = -1;
+  Tweens::LocalMoveX(node, 100, 1);
+  Tweens::ScaleX(node, 2, 1);
+  Tweens::To(other, [] { return 0.0f; }, [](float) {}, 1, 0).OnComplete([&] { killed = Tweens::Kill(node); });
+  engine.Frame(0.1);
+  EXPECT_EQ(killed, 2);
+  EXPECT_EQ(engine.TweenSystem().ActiveCount(), 1u) << "only the other node's tween is left";
+}
+
 TEST_F(TweenTest, ZeroOrNegativeDurationsJumpToTheEndOnce) {
   for (float duration : {0.0f, -1.0f}) {
     node->SetLocalScale({1, 1, 1});

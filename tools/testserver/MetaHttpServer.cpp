@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <openssl/pem.h>
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 
 namespace Orvane::TestServer {
@@ -34,6 +36,11 @@ MetaHttpServer::MetaHttpServer(::game::message::protobuf::web::PB_ServerMetaData
 
 MetaHttpServer::~MetaHttpServer() { Stop(); }
 
+void MetaHttpServer::SetSocialTokenSource(SocialTokenSource source) {
+  std::lock_guard lock(mutex_);
+  socialTokens_ = std::move(source);
+}
+
 void MetaHttpServer::InstallRoutes() {
   server_->Get("/zq/meta", [this](const httplib::Request& request, httplib::Response& response) {
     Record(request);
@@ -54,6 +61,22 @@ void MetaHttpServer::InstallRoutes() {
     Record(request);
     if (AnswerFromTable(request, response)) return;
     HandleUpload(request, response);
+  });
+  server_->Get(kSocialTokenPath, [this](const httplib::Request& request, httplib::Response& response) {
+    Record(request);
+    if (AnswerFromTable(request, response)) return;
+    SocialTokenSource source;
+    {
+      std::lock_guard lock(mutex_);
+      source = socialTokens_;
+    }
+    if (!source) {
+      response.status = 404;
+      return;
+    }
+    const auto [id, token] = source();
+    nlohmann::json body = {{"id", id}, {"token", token}};
+    response.set_content(body.dump(), "application/json");
   });
   auto other = [this](const httplib::Request& request, httplib::Response& response) {
     Record(request);

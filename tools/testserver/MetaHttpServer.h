@@ -3,7 +3,9 @@
 // The test server's web side: GET "/zq/meta" answers the start-up meta data
 // as one serialised PB_ServerMetaData, and POST "/zq/account/upload-avatar"
 // takes an avatar picture from a signed-in session (its "JSESSIONID"
-// cookie). Tests can make any path answer what they need (pictures, error
+// cookie). GET "/zq/social/token" gives the desktop social kit a social
+// login, {"id": "...", "token": "..."} as JSON, from the token source (the
+// hall's, which then accepts it); 404 without one. Tests can make any path answer what they need (pictures, error
 // statuses, redirects, undecodable bodies), hold answers back until they
 // release them, and serve over TLS. Everything else is 404.
 
@@ -11,11 +13,13 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/web.pb.h"
@@ -66,6 +70,10 @@ class MetaHttpServer {
   };
 
   static constexpr const char* kUploadPath = "/zq/account/upload-avatar";
+  static constexpr const char* kSocialTokenPath = "/zq/social/token";
+
+  // The social-network user id and its token for one social login.
+  using SocialTokenSource = std::function<std::pair<std::string, std::string>()>;
 
   explicit MetaHttpServer(::game::message::protobuf::web::PB_ServerMetaData meta);
   ~MetaHttpServer();
@@ -105,6 +113,9 @@ class MetaHttpServer {
   void SetUploadAnswer(std::string body);
   std::vector<Upload> Uploads() const;
 
+  // Where "/zq/social/token" takes its answers; empty: it answers 404.
+  void SetSocialTokenSource(SocialTokenSource source);
+
  private:
   void InstallRoutes();
   // Answers from the table when the path has an answer there; false when
@@ -128,6 +139,7 @@ class MetaHttpServer {
   std::string sessionId_;
   std::string uploadAnswer_ = "avatar/uploaded.png";
   std::vector<Upload> uploads_;
+  SocialTokenSource socialTokens_;
 };
 
 }  // namespace Orvane::TestServer

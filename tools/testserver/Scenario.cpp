@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "testserver/HallScenario.h"
+#include "testserver/HallService.h"
+
 namespace Orvane::TestServer {
 
 namespace {
@@ -91,6 +94,12 @@ bool ParseScenario(std::string_view text, Scenario& scenario, std::string& error
       error = "\"meta\" does not read as the meta data: " + std::string(status.message());
       return false;
     }
+  }
+  if (root.contains("hall")) {
+    HallSettings hall;
+    hall.config = HallService::DefaultConfig();
+    if (!ParseHall(root["hall"].dump(), hall, error)) return false;
+    result.hall = std::move(hall);
   }
   scenario = std::move(result);
   return true;

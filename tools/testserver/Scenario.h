@@ -9,16 +9,19 @@
 //     "meta": { ... }
 //   }
 //
-// Every key is optional. "meta" is the start-up meta data with the field
+// Every key is optional. "hall" describes the hall (HallScenario.h); without
+// it the server runs HallService::LocalPlay(). "meta" is the start-up meta data with the field
 // names of PB_ServerMetaData ("mainternanceMessage", "server",
 // "versionUpdate", ...), except that "ip" and "assetsIp" are dotted IPv4
 // texts. Ports 0 mean any free port.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "game/web.pb.h"
+#include "testserver/HallTypes.h"
 
 namespace Orvane::TestServer {
 
@@ -30,6 +33,7 @@ struct Scenario {
   int idleTimeoutSeconds = 0;
   int sessionKeepSeconds = 10;
   ::game::message::protobuf::web::PB_ServerMetaData meta;
+  std::optional<HallSettings> hall;
 };
 
 // False, with the reason, when the text is not a scenario (bad JSON, a key

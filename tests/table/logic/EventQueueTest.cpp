@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -142,6 +145,86 @@ TEST_F(EventQueueTest, AThrowingObserverIsLoggedAndDeliveryGoesOn) {
   Frame();
   EXPECT_EQ(received, (std::vector<std::string>{"bad", "good"}));
   EXPECT_GE(log.Count("view event bad"), 1);
+}
+
+// Switches listening on from inside a frame: from a component's Update or
+// Start, or from a routine. The pacing is the same wherever it happens: the
+// first queued event inside the switch, each further one a frame later.
+class SwitchOn : public Engine::Component {
+ public:
+  explicit SwitchOn(Engine::Node* node) : Component(node) {}
+  std::function<void()> onStart, onUpdate;
+
+ protected:
+  void Start() override {
+    if (onStart) std::exchange(onStart, nullptr)();
+  }
+  void Update() override {
+    if (onUpdate) std::exchange(onUpdate, nullptr)();
+  }
+};
+
+Engine::Routine SwitchOnNextFrame(std::function<void()>* switchOn) {
+  co_await Engine::Wait::NextFrame();
+  (*switchOn)();
+}
+
+Engine::Routine SwitchOnAtOnce(std::function<void()>* switchOn) {
+  (*switchOn)();
+  co_return;
+}
+
+struct SwitchPlace {
+  const char* name;
+  // Arranges, between frames, for `switchOn` to run during the next frame.
+  void (*arrange)(Engine::Engine& engine, Engine::Node* host, std::function<void()>* switchOn);
+};
+
+const SwitchPlace kSwitchPlaces[] = {
+    {"Update", [](Engine::Engine&, Engine::Node* host,
+                  std::function<void()>* on) { host->AddComponent<SwitchOn>()->onUpdate = *on; }},
+    {"Start", [](Engine::Engine&, Engine::Node* host,
+                 std::function<void()>* on) { host->AddComponent<SwitchOn>()->onStart = *on; }},
+    {"a routine's later step", [](Engine::Engine&, Engine::Node* host,
+                                  std::function<void()>* on) { Engine::StartRoutine(host, SwitchOnNextFrame(on)); }},
+    {"a routine's first step, started in Update",
+     [](Engine::Engine&, Engine::Node* host, std::function<void()>* on) {
+       host->AddComponent<SwitchOn>()->onUpdate = [host, on] { Engine::StartRoutine(host, SwitchOnAtOnce(on)); };
+     }},
+    {"the main-thread queue",
+     [](Engine::Engine& engine, Engine::Node*, std::function<void()>* on) {
+       engine.SetMainThreadQueueStep([on, done = false](double) mutable {
+         if (!std::exchange(done, true)) (*on)();
+       });
+     }},
+};
+
+TEST(EventQueuePacingTest, SwitchedOnInsideAFrameTheQueueLeavesOnePerFrame) {
+  for (const SwitchPlace& place : kSwitchPlaces) {
+    SCOPED_TRACE(place.name);
+    Engine::Engine frameEngine;  // its runner hosts the delivery routine
+    std::vector<std::uint64_t> frames;
+    Engine::Subscription frameOf = ServerEventDispatcher::onGameEvent.Subscribe(
+        [&](const std::string&, const std::shared_ptr<DataModel>&) { frames.push_back(frameEngine.Time().frameCount); });
+    TestGameplay table;
+    table.EnterGameplay();
+    for (const char* c : {"a", "b", "c"}) table.DispathToClient(c, std::make_shared<ResponseStartGame>());
+    frameEngine.Frame(1.0 / 60);
+    Engine::Node* host = frameEngine.CreateNode("table");
+
+    std::size_t deliveredInsideTheSwitch = 0;
+    std::function<void()> switchOn = [&] {
+      table.SetIsClientListening(true);
+      deliveredInsideTheSwitch = frames.size();
+    };
+    place.arrange(frameEngine, host, &switchOn);
+    const std::uint64_t switched = frameEngine.Time().frameCount + 1;
+    for (int i = 0; i < 5; ++i) frameEngine.Frame(1.0 / 60);
+
+    EXPECT_EQ(deliveredInsideTheSwitch, 1u);
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{switched, switched + 1, switched + 2}));
+    EXPECT_EQ(table.QueuedEventCount(), 0u);
+  }
 }
 
 TEST(EventQueueLifetimeTest, ALogicDestroyedWhileEventsWaitStopsItsDelivery) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Orvane::TestServer {
 namespace {
 
@@ -14,6 +16,21 @@ TEST(ScenarioTest, TheShippedLocalScenarioReads) {
   EXPECT_TRUE(scenario.meta.has_server());
   EXPECT_EQ(scenario.meta.mainternancemessage(), "");
   EXPECT_FALSE(scenario.meta.has_versionupdate());
+
+  // Its hall: rooms for every game the chooser plays, and the pushes.
+  ASSERT_TRUE(scenario.hall.has_value());
+  const HallSettings& hall = *scenario.hall;
+  for (std::int32_t game : {1, 2, 3, 4, 5, 8, 9, 11}) {
+    EXPECT_TRUE(std::any_of(hall.rooms.begin(), hall.rooms.end(), [&](const RoomSetup& r) { return r.game == game; }))
+        << game;
+  }
+  std::vector<std::string> pushes;
+  for (const HallPush& push : hall.afterLogin) pushes.push_back(push.cmd);
+  EXPECT_EQ(pushes, (std::vector<std::string>{"cfg", "p3", "p4", "p5", "p6", "p7", "mm"}));
+  EXPECT_EQ(hall.config.commonconfig().startgamecountdownseconds(), 5);
+  EXPECT_GT(hall.bots.delay.count(), 0);
+  EXPECT_FALSE(hall.giftCodes.empty());
+  EXPECT_FALSE(hall.jarHistories.Keys().empty());
 }
 
 TEST(ScenarioTest, AddressesPackFirstOctetMostSignificant) {
@@ -71,6 +88,15 @@ TEST(ScenarioTest, BrokenScenariosAreRefusedWithAReason) {
       {R"({"meta": []})", "must be an object"},
       {R"({"meta": {"server": {"ip": "not-an-ip"}}})", "not an IPv4 address"},
       {R"({"meta": {"maintenanceMessage": "typo"}})", "does not read as the meta data"},
+      {R"({"hall": []})", "\"hall\" must be an object"},
+      {R"({"hall": {"accounts": [{"password": "x"}]}})", "needs a userName"},
+      {R"({"hall": {"accounts": {}}})", "must be a list"},
+      {R"({"hall": {"rooms": [{"id": 1, "stake": "100"}]}})", "hall.rooms[0].stake has the wrong type"},
+      {R"({"hall": {"rooms": [{"stake": 100}]}})", "a room needs an id"},
+      {R"({"hall": {"games": [{"game": 2, "referee": "chess"}]}})", "no referee is called"},
+      {R"({"hall": {"pushes": [{"cmd": "zz", "message": {}}]}})", "no push is called"},
+      {R"({"hall": {"pushes": [{"cmd": "p7", "message": {"reward": 1}}]}})", "does not read"},
+      {R"({"hall": {"bots": {"names": [1]}}})", "hall.bots.names has the wrong type"},
   };
   for (const Case& c : cases) {
     Scenario scenario;

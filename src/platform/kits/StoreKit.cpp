@@ -1,0 +1,51 @@
+#include "platform/kits/StoreKit.h"
+
+#include <algorithm>
+
+namespace Orvane::Platform::Kits {
+
+void DesktopStoreKit::Initialize(const std::vector<std::string>&, IStoreListener* listener) {
+  listener_ = listener;
+  if (listener_ != nullptr) listener_->OnInitializeFailed(kNoStore);
+}
+
+void DesktopStoreKit::Purchase(const std::string& productId) {
+  if (listener_ != nullptr) listener_->OnPurchaseFailed(productId, kNoStore);
+}
+
+void FakeStoreKit::Initialize(const std::vector<std::string>& productIds, IStoreListener* listener) {
+  listener_ = listener;
+  if (listener_ == nullptr) return;
+  if (!failInitialization.empty()) {
+    listener_->OnInitializeFailed(failInitialization);
+    return;
+  }
+  initialized = true;
+  std::vector<StoreProduct> known;
+  for (const auto& product : products)
+    if (std::find(productIds.begin(), productIds.end(), product.id) != productIds.end()) known.push_back(product);
+  listener_->OnInitialized(known);
+}
+
+void FakeStoreKit::Purchase(const std::string& productId) {
+  requestedPurchases.push_back(productId);
+  if (listener_ != nullptr && !initialized) listener_->OnPurchaseFailed(productId, "not initialised");
+}
+
+void FakeStoreKit::ConfirmPending(const std::string& transactionId) {
+  std::erase_if(pending, [&](const StorePurchase& p) { return p.transactionId == transactionId; });
+}
+
+void FakeStoreKit::Deliver(const StorePurchase& purchase) {
+  if (listener_ == nullptr) return;
+  if (listener_->ProcessPurchase(purchase) == PurchaseProcessing::Pending) pending.push_back(purchase);
+}
+
+void FakeStoreKit::Redeliver() {
+  if (listener_ == nullptr) return;
+  std::vector<StorePurchase> again;
+  again.swap(pending);
+  for (const auto& purchase : again) Deliver(purchase);
+}
+
+}  // namespace Orvane::Platform::Kits
