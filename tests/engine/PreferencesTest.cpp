@@ -6,13 +6,13 @@
 
 #include "engine/EngineLog.h"
 #include "engine/Preferences.h"
+#include "support/output/TestOutput.h"
 
 namespace Orvane::Engine {
 namespace {
 
 std::filesystem::path FreshDir(const char* name) {
-  const char* out = std::getenv("ORVANE_TEST_OUTPUT");
-  std::filesystem::path dir = std::filesystem::path(out != nullptr ? out : ".") / "prefs" / name;
+  std::filesystem::path dir = ::Orvane::Testing::OutputDir() / "prefs" / name;
   std::filesystem::remove_all(dir);
   return dir;
 }

@@ -16,6 +16,7 @@
 #include "foundation/util/Url.h"
 #include "foundation/util/Util.h"
 #include "foundation/util/Utility.h"
+#include "support/output/TestOutput.h"
 
 namespace Orvane::Util {
 namespace {
@@ -338,8 +339,7 @@ TEST(UtilityTest, CrateDateUTCUsesTheLocalTimeZone) {
 class ReadDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* output = std::getenv("ORVANE_TEST_OUTPUT");
-    root = std::filesystem::path(output ? output : std::filesystem::temp_directory_path().string()) /
+    root = ::Orvane::Testing::OutputDir() /
            ("read_data_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "assets");

@@ -16,6 +16,10 @@
 
 namespace Orvane {
 
+// How the user signs in, and so which login the connection event sends (the
+// codes the server knows: 1, 2, 3).
+enum class LoginKind : std::int32_t { None = 0, Password = 1, Social = 2, Register = 3 };
+
 // The in-memory state of the signed-in session: login data, the user, the
 // selected game and room, and what the servers pushed. Replaced by a fresh
 // object at logout and after a lost connection, keeping only the meta data.
@@ -34,8 +38,7 @@ class AppGlobal final : public BaseSingleton<AppGlobal> {
   std::string fbId;
   std::string token;
   std::string phone;
-  // 1 user name, 2 social network, 3 registration.
-  std::int32_t loginType = 0;
+  LoginKind loginType = LoginKind::None;
   std::string sessionId;  // nothing writes it: the user record holds the session
   Ptr<Core::Model::DataJar> jar;
   Ptr<Core::Model::UserInfo> mUserInfo;

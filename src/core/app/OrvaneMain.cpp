@@ -67,9 +67,14 @@ class CoreSocketHost final : public Core::Network::Socket::ISocketHost {
   }
 };
 
+// Once per process: the host holds no state of a run.
 void InstallSocketHost() {
-  static CoreSocketHost host;
-  Core::Network::Socket::SocketHost::Install(&host);
+  static const bool installed = [] {
+    static CoreSocketHost host;
+    Core::Network::Socket::SocketHost::Install(&host);
+    return true;
+  }();
+  (void)installed;
 }
 
 }  // namespace

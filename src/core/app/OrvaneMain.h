@@ -24,12 +24,16 @@ namespace Orvane {
 class OrvaneMain final : public BaseSingleton<OrvaneMain> {
  public:
   // The installed settings. Read before any are installed: plain settings
-  // are built, initialised and kept, with a notice.
+  // are built, initialised and kept, with a notice. Reading or installing
+  // them also installs the socket layer's host.
   static std::shared_ptr<Core::IAppSettings> Setting();
   static void InstallSetting(std::shared_ptr<Core::IAppSettings> settings);
   static bool HasSetting();
 
-  // The socket handler taken on first use, kept for the whole run.
+  // The socket handler taken on first use, kept for the whole run. Taking
+  // it installs the socket layer's host (the settings, the room, the
+  // main-thread queue behind it) and makes the current scene its receiver
+  // of server events.
   static Core::Network::Socket::SocketHandler& Socket();
   static Core::Manager::EventDispatcher& Dispatcher();
   static Core::Manager::ClientDispatcher& ClientDispatcher();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <any>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/app/AppGlobal.h"
 #include "core/app/AppSession.h"
@@ -219,20 +221,7 @@ void SceneGeneric::GenericProcessEvents(const std::string& eventType, const ISoc
 
 void SceneGeneric::OnConnection(const ISocketResponse& response) {
   if (!response.Params().GetBool(Fields::SUCCESS).ValueOr(false)) return;
-  const AppGlobal& global = AppGlobal::Instance();
-  switch (global.loginType) {
-    case 1:
-      Send(RequestPool::GetLoginRequest(global.username, global.password));
-      break;
-    case 2:
-      Send(RequestPool::GetLoginFacebookRequest(global.token, global.fbId));
-      break;
-    case 3:
-      Send(RequestPool::GetRegisterPasswordRequest(global.username, global.password, global.phone));
-      break;
-    default:
-      break;
-  }
+  SceneLogin::SendLogin();
 }
 
 void SceneGeneric::OnConnectionLost(const ISocketResponse& response) {
@@ -264,254 +253,288 @@ void SceneGeneric::OnConnectionResume() {
   OrvaneMain::Dispatcher().SetLinkLost(failed ? kLinkLostText : "");
 }
 
+// ---- the common server events ----------------------------------------------------
+
+namespace {
+
+namespace Zone = ::game::message::protobuf::zone;
+namespace Push = ::game::message::protobuf::push;
+namespace Mail = ::game::message::protobuf::message;
+namespace Lucky = ::game::message::protobuf::lucky;
+
+// One extension response, as the handlers of the common events see it.
+struct Extension {
+  const std::string& cmd;
+  const KvObject* payload;
+  SceneGeneric& generic;
+  AppGlobal& global;
+  SceneHandler& flow;
+};
+
+// Reads the payload's message at `key` and hands it to `apply`, null when
+// the key is absent (the handlers then use empty values). A payload that
+// does not read as the message is logged and the event dropped.
+template <class T, class Apply>
+void ReadInto(const Extension& e, std::string_view key, Apply&& apply) {
+  bool bad = false;
+  const std::optional<T> message = Read<T>(e.payload, key, bad);
+  if (bad) {
+    Dropped(e.cmd);
+    return;
+  }
+  apply(message ? &*message : nullptr);
+}
+
+void OnError(const Extension& e) {
+  ReadInto<Zone::PB_Error>(e, "m", [&](const Zone::PB_Error* error) {
+    const std::string message = error ? error->errormessage() : std::string();
+    const int code = error ? error->errorcode() : 0;
+    AnswerSlot(e.generic.onAdminMessageCallback, false, message);
+    AnswerSlot(SceneLogin::Instance().onLoginCallback, false, message);
+    AnswerSlot(SceneWorldGame::Instance().onPlayGameCallback, false, message);
+    AnswerSlot(SceneLobby::Instance().onJoinRoomCallback, false, message, code);
+    AnswerSlot(SceneLobby::Instance().onQuickJoinRoomCallback, false, message, code);
+    AnswerSlot(SceneLobby::Instance().onCreateRoomCallback, false, message, code);
+    OrvaneMain::Dispatcher().SetNoticeMessage(EMessage::Error, message);
+  });
+}
+
+void OnAuth(const Extension& e) {
+  SceneLogin::Instance().onLoginCallback = nullptr;
+  if (UserHandler::Instance().UpdateUserVariable(e.payload)) e.flow.Scene_GoTo(EScene::WorldGameScene, "");
+}
+
+void OnJoinRoom(const Extension& e) {
+  if (!RoomHandler::Instance().SetCurrentRoom(e.payload)) {
+    Dropped(e.cmd);
+    return;
+  }
+  AnswerSlot(SceneLobby::Instance().onJoinRoomCallback, true, std::string(), 0);
+  AnswerSlot(SceneLobby::Instance().onCreateRoomCallback, true, std::string(), 0);
+  e.generic.onAdminMessageCallback = nullptr;
+  OrvaneMain::Dispatcher().onJoinGameEvent.Invoke();
+  e.flow.Scene_GoTo(EScene::GameplayScene, "Gameplay");
+}
+
+void OnReceipts(const Extension& e) {
+  ReadInto<::game::message::protobuf::common::PBReceiptList>(e, "m", [&](const auto* receipts) {
+    if (!receipts || !e.global.mUserInfo) return;
+    const std::int32_t self = e.global.mUserInfo->id;
+    for (const auto& receipt : receipts->receipts())
+      if (receipt.userid() == self) UserHandler::UpdateAsset(receipt.gold());
+  });
+}
+
+// The inbox after a change by message id ("i"); an absent mailbox counts
+// as empty.
+template <class Change>
+void ChangeInbox(const Extension& e, Change&& change) {
+  bool present = false;
+  const std::int32_t id = IntOf(e.payload, "i", present);
+  auto inbox = InboxHandler::Self();
+  if (present) change(*inbox->inbox, id);
+}
+
+void OnMessageDeleted(const Extension& e) {
+  ChangeInbox(e, [](auto& inbox, std::int32_t id) {
+    std::erase_if(inbox, [id](const auto& m) { return m && m->id == id; });
+  });
+  AnswerSlot(e.generic.onDeleteMessageCallback, true, std::string());
+  InboxHandler::UpdateInbox(*InboxHandler::Self()->inbox);
+}
+
+void OnMessageSeen(const Extension& e) {
+  ChangeInbox(e, [](auto& inbox, std::int32_t id) {
+    auto found = std::find_if(inbox.begin(), inbox.end(), [id](const auto& m) { return m && m->id == id; });
+    if (found != inbox.end()) (*found)->seen = true;
+  });
+  AnswerSlot(e.generic.onReadMessageCallBack, true, std::string());
+  InboxHandler::UpdateInbox(*InboxHandler::Self()->inbox);
+}
+
+void OnNewMessages(const Extension& e) {
+  ReadInto<Mail::PB_Messages>(e, "m", [](const Mail::PB_Messages* messages) {
+    auto added = Utility::ConvertMailboxData(messages ? messages->messages() : Mail::PB_Messages().messages());
+    auto inbox = InboxHandler::Self();
+    inbox->inbox->insert(inbox->inbox->end(), added.begin(), added.end());
+    InboxHandler::UpdateInbox(*InboxHandler::Self()->inbox);
+  });
+}
+
+void OnTransfer(const Extension& e) {
+  const std::string receiver = e.payload ? e.payload->GetText("n").ValueOr("") : std::string();
+  if (!receiver.empty()) {
+    AnswerSlot(e.generic.onTransferMessageCallback, true, receiver);
+    return;
+  }
+  bool bad = false;
+  auto error = Read<Zone::PB_Error>(e.payload, "e", bad);
+  AnswerSlot(e.generic.onTransferMessageCallback, false, error ? error->errormessage() : std::string());
+}
+
+void OnCashout(const Extension& e) {
+  ReadInto<Lucky::PB_LR_History>(e, "m", [&](const Lucky::PB_LR_History* history) {
+    auto record = history ? Utility::ConvertCardHistory(*history) : nullptr;
+    if (e.cmd == S2C::CASHOUT) {
+      HistoryLuckRollHandler::UpdateHistory(
+          record, [](const std::string& text) { OrvaneMain::Dispatcher().SetNoticeMessage(EMessage::Error, text); });
+      AnswerSlot(e.generic.onAdminMessageCallback, true, std::string("Đổi thẻ thành công"));
+    } else {
+      HistoryLuckRollHandler::UpdateHistory(record, nullptr);
+    }
+  });
+}
+
+void OnAdminMessage(const Extension& e) {
+  ReadInto<Zone::PB_Error>(e, "m", [&](const Zone::PB_Error* message) {
+    const std::string text = message ? message->errormessage() : std::string();
+    OrvaneMain::Dispatcher().SetNoticeMessage(EMessage::Warning, text);
+    AnswerSlot(e.generic.onAdminMessageCallback, true, text);
+  });
+}
+
+void OnJarHistories(const Extension& e) {
+  if (!e.generic.onJarHistoriesCallBack) return;
+  bool bad = false;
+  auto histories = Read<::game::message::protobuf::jar::PB_Jar_Histories>(e.payload, "", bad);
+  if (histories) {
+    AnswerSlot(e.generic.onJarHistoriesCallBack, true, std::string(), Utility::ConvertJarHistories(&*histories));
+  } else {
+    if (bad) Dropped(e.cmd);
+    AnswerSlot(e.generic.onJarHistoriesCallBack, false, std::string(), std::shared_ptr<Model::JarHistories>());
+  }
+}
+
+using Handler = void (*)(const Extension&);
+
+// The common events by command code. A code not here reaches only the mini
+// game.
+const std::unordered_map<std::string_view, Handler>& CommonEvents() {
+  static const std::unordered_map<std::string_view, Handler> table{
+      {S2C::ERROR_COMMAND, OnError},
+      {S2C::AUTH_CMD, OnAuth},
+      {S2C::JOIN_LOBBY_ROOM,
+       [](const Extension& e) {
+         e.flow.Scene_GoTo(EScene::LobbyScene, "");
+         AnswerSlot(SceneWorldGame::Instance().onPlayGameCallback, true, std::string());
+       }},
+      {S2C::JOIN_ROOM, OnJoinRoom},
+      {S2C::ROOM_LEAVE_OK,
+       [](const Extension&) {
+         AnswerSlot(SceneGameplay::Instance().onQuitGameCallback, false,
+                    std::string("Đăng kí thoát bàn thành công.\nVui lòng đợi hết ván chơi."));
+       }},
+      {S2C::ROOM_LEAVE_CANCEL,
+       [](const Extension&) {
+         AnswerSlot(SceneGameplay::Instance().onQuitGameCallback, false, std::string("Huỷ thoát bàn thành công."));
+       }},
+      {S2C::LEAVE_LOBBY_ROOM, [](const Extension& e) { e.flow.Scene_GoTo(EScene::WorldGameScene, "Gameplay"); }},
+      {S2C::M_COMMAND, OnReceipts},
+      // Pushed data, stored in the global state.
+      {S2C::GAME_CONFIG,
+       [](const Extension& e) {
+         ReadInto<Push::PB_ConfigGame>(
+             e, "", [&](const auto* config) { e.global.gameConfig = Utility::ConvertGameConfigObject(config); });
+       }},
+      {S2C::GOLD_LEADERBOAD,
+       [](const Extension& e) {
+         ReadInto<::game::message::protobuf::leaderboard::PB_LeaderBoardGoldCoin>(e, "m", [&](const auto* board) {
+           e.global.boards = board ? Utility::ConvertLeaderBoardItem(board->golds())
+                                   : std::vector<std::shared_ptr<Model::DataLeaderBoardItem>>();
+         });
+       }},
+      {S2C::CASHOUT_CONFIG,
+       [](const Extension& e) {
+         ReadInto<Lucky::PB_LR_Config>(e, "m", [&](const auto* config) {
+           e.global.cardItems = config ? Utility::ConvertCardItem(config->cards())
+                                       : std::vector<std::shared_ptr<Model::DataCardItem>>();
+         });
+       }},
+      {S2C::CASHOUT_HISTORY,
+       [](const Extension& e) {
+         ReadInto<Lucky::PB_LR_Histories>(e, "m", [&](const auto* histories) {
+           e.global.cardItemsHistory = Utility::ConvertCardItemHistory(
+               histories ? histories->histories() : Lucky::PB_LR_Histories().histories());
+         });
+       }},
+      {S2C::AGENCY_LIST,
+       [](const Extension& e) {
+         ReadInto<Push::PB_Agencies>(e, "", [&](const auto* agencies) {
+           e.global.agency = agencies ? Utility::ConverAgency(agencies->agencies())
+                                      : std::vector<std::shared_ptr<Model::DataAgency>>();
+         });
+       }},
+      {S2C::TOPUP_CONFIG,
+       [](const Extension& e) {
+         ReadInto<Push::PB_Push_TopupConfig>(
+             e, "m", [&](const auto* config) { e.global.topupConfig = Utility::ConvertTopupConfig(config); });
+       }},
+      {S2C::ANNOUNCEMENTS,
+       [](const Extension& e) {
+         ReadInto<Push::PB_Push_Announcements>(e, "m", [&](const auto* announcements) {
+           e.global.announcements = Utility::ConvertAnnoincement(announcements);
+           OrvaneMain::Dispatcher().SetAnnouncements(e.global.announcements);
+         });
+       }},
+      {S2C::FREECOIN_INFO,
+       [](const Extension& e) {
+         ReadInto<::game::message::protobuf::freecoin::PB_FreeCoinInfo>(
+             e, "m", [&](const auto* info) { e.global.freeCoin = Utility::ConvertFreeCoin(info); });
+       }},
+      {S2C::CHAT_MESSAGES,
+       [](const Extension& e) {
+         ReadInto<Push::PB_ChatMessages>(
+             e, "m", [&](const auto* messages) { e.global.chatMessages = Utility::ConverChatMessage(messages); });
+       }},
+      {S2C::DAILY_GIFT,
+       [](const Extension& e) {
+         ReadInto<Push::PB_DailyGift>(e, "m", [&](const auto* gift) {
+           e.global.CurrentDailyGift = Utility::ConvertDailyGift(gift);
+           OrvaneMain::Dispatcher().SetDailyGift(e.global.CurrentDailyGift);
+         });
+       }},
+      // The inbox.
+      {S2C::MESSAGES,
+       [](const Extension& e) {
+         ReadInto<Mail::PB_Messages>(e, "m", [](const Mail::PB_Messages* messages) {
+           InboxHandler::SetSelf(std::make_shared<Model::DataInbox>(
+               Utility::ConvertMailboxData(messages ? messages->messages() : Mail::PB_Messages().messages())));
+         });
+       }},
+      {S2C::MESSAGE_DELETE, OnMessageDeleted},
+      {S2C::MESSAGE_SEEN, OnMessageSeen},
+      {S2C::NEW_MESSAGE, OnNewMessages},
+      // Answers to the account and economy requests.
+      {S2C::CHANGE_PASS,
+       [](const Extension& e) { AnswerSlot(e.generic.onChangePasswordCallback, true, std::string()); }},
+      {S2C::TRANSFER_MONEY, OnTransfer},
+      {S2C::CASHOUT, OnCashout},
+      {S2C::CANCEL_CASHOUT, OnCashout},
+      {S2C::ADMIN_MESSAGE, OnAdminMessage},
+      {S2C::Z_TOPUP_HISTORY,
+       [](const Extension& e) {
+         ReadInto<::game::message::protobuf::web::PB_Topup>(e, "m", [&](const auto* topup) {
+           TopupDone done{topup ? topup->type() : 0, topup ? topup->amount() : 0};
+           AnswerSlot(e.generic.onTopupDone, true, std::string("success"), std::any(done));
+         });
+       }},
+      {S2C::JAR_HISTORIES, OnJarHistories},
+  };
+  return table;
+}
+
+}  // namespace
+
 void SceneGeneric::OnExtension(const std::string& eventType, const ISocketResponse& response) {
   const std::optional<std::string> command = Utility::CommandOf(response.Params());
   if (!command) {
     Logger::LogWarning("Extension response without a command: ignored");
     return;
   }
-  const std::string& cmd = *command;
-  const KvObject* payload = Utility::PayloadOf(response.Params());
-  AppGlobal& global = AppGlobal::Instance();
-  SceneHandler& flow = SceneHandler::Instance();
-  bool bad = false;
-
-  namespace Zone = ::game::message::protobuf::zone;
-  namespace Push = ::game::message::protobuf::push;
-
-  if (cmd == S2C::ERROR_COMMAND) {
-    auto error = Read<Zone::PB_Error>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      const std::string message = error ? error->errormessage() : std::string();
-      const int code = error ? error->errorcode() : 0;
-      AnswerSlot(onAdminMessageCallback, false, message);
-      AnswerSlot(SceneLogin::Instance().onLoginCallback, false, message);
-      AnswerSlot(SceneWorldGame::Instance().onPlayGameCallback, false, message);
-      AnswerSlot(SceneLobby::Instance().onJoinRoomCallback, false, message, code);
-      AnswerSlot(SceneLobby::Instance().onQuickJoinRoomCallback, false, message, code);
-      AnswerSlot(SceneLobby::Instance().onCreateRoomCallback, false, message, code);
-      OrvaneMain::Dispatcher().SetNoticeMessage(EMessage::Error, message);
-    }
-  }
-  if (cmd == S2C::AUTH_CMD) {
-    SceneLogin::Instance().onLoginCallback = nullptr;
-    if (UserHandler::Instance().UpdateUserVariable(payload)) flow.Scene_GoTo(EScene::WorldGameScene, "");
-  }
-  if (cmd == S2C::JOIN_LOBBY_ROOM) {
-    flow.Scene_GoTo(EScene::LobbyScene, "");
-    AnswerSlot(SceneWorldGame::Instance().onPlayGameCallback, true, std::string());
-  }
-  if (cmd == S2C::JOIN_ROOM) {
-    if (!RoomHandler::Instance().SetCurrentRoom(payload)) {
-      Dropped(cmd);
-    } else {
-      AnswerSlot(SceneLobby::Instance().onJoinRoomCallback, true, std::string(), 0);
-      AnswerSlot(SceneLobby::Instance().onCreateRoomCallback, true, std::string(), 0);
-      onAdminMessageCallback = nullptr;
-      OrvaneMain::Dispatcher().onJoinGameEvent.Invoke();
-      flow.Scene_GoTo(EScene::GameplayScene, "Gameplay");
-    }
-  }
-  if (cmd == S2C::ROOM_LEAVE_OK) {
-    AnswerSlot(SceneGameplay::Instance().onQuitGameCallback, false,
-               std::string("Đăng kí thoát bàn thành công.\nVui lòng đợi hết ván chơi."));
-  }
-  if (cmd == S2C::ROOM_LEAVE_CANCEL) {
-    AnswerSlot(SceneGameplay::Instance().onQuitGameCallback, false, std::string("Huỷ thoát bàn thành công."));
-  }
-  if (cmd == S2C::LEAVE_LOBBY_ROOM) flow.Scene_GoTo(EScene::WorldGameScene, "Gameplay");
-  if (cmd == S2C::M_COMMAND) {
-    auto receipts = Read<::game::message::protobuf::common::PBReceiptList>(payload, "m", bad);
-    if (bad) Dropped(cmd);
-    if (receipts && global.mUserInfo) {
-      const std::int32_t self = global.mUserInfo->id;
-      for (const auto& receipt : receipts->receipts())
-        if (receipt.userid() == self) UserHandler::UpdateAsset(receipt.gold());
-    }
-  }
-  if (cmd == S2C::GAME_CONFIG) {
-    auto config = Read<Push::PB_ConfigGame>(payload, "", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      global.gameConfig = Utility::ConvertGameConfigObject(config ? &*config : nullptr);
-    }
-  }
-  if (cmd == S2C::GOLD_LEADERBOAD) {
-    auto board = Read<::game::message::protobuf::leaderboard::PB_LeaderBoardGoldCoin>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      global.boards = board ? Utility::ConvertLeaderBoardItem(board->golds())
-                            : std::vector<std::shared_ptr<Model::DataLeaderBoardItem>>();
-    }
-  }
-  if (cmd == S2C::CASHOUT_CONFIG) {
-    auto config = Read<::game::message::protobuf::lucky::PB_LR_Config>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      global.cardItems =
-          config ? Utility::ConvertCardItem(config->cards()) : std::vector<std::shared_ptr<Model::DataCardItem>>();
-    }
-  }
-  if (cmd == S2C::CASHOUT_HISTORY) {
-    auto histories = Read<::game::message::protobuf::lucky::PB_LR_Histories>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      global.cardItemsHistory = Utility::ConvertCardItemHistory(
-          histories ? histories->histories() : ::game::message::protobuf::lucky::PB_LR_Histories().histories());
-    }
-  }
-  if (cmd == S2C::AGENCY_LIST) {
-    auto agencies = Read<Push::PB_Agencies>(payload, "", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      global.agency =
-          agencies ? Utility::ConverAgency(agencies->agencies()) : std::vector<std::shared_ptr<Model::DataAgency>>();
-    }
-  }
-  if (cmd == S2C::TOPUP_CONFIG) {
-    auto config = Read<Push::PB_Push_TopupConfig>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      global.topupConfig = Utility::ConvertTopupConfig(config ? &*config : nullptr);
-    }
-  }
-  if (cmd == S2C::ANNOUNCEMENTS) {
-    auto announcements = Read<Push::PB_Push_Announcements>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      global.announcements = Utility::ConvertAnnoincement(announcements ? &*announcements : nullptr);
-      OrvaneMain::Dispatcher().SetAnnouncements(global.announcements);
-    }
-  }
-  if (cmd == S2C::FREECOIN_INFO) {
-    auto info = Read<::game::message::protobuf::freecoin::PB_FreeCoinInfo>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      global.freeCoin = Utility::ConvertFreeCoin(info ? &*info : nullptr);
-    }
-  }
-  if (cmd == S2C::CHAT_MESSAGES) {
-    auto messages = Read<Push::PB_ChatMessages>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      global.chatMessages = Utility::ConverChatMessage(messages ? &*messages : nullptr);
-    }
-  }
-  if (cmd == S2C::DAILY_GIFT) {
-    auto gift = Read<Push::PB_DailyGift>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      global.CurrentDailyGift = Utility::ConvertDailyGift(gift ? &*gift : nullptr);
-      OrvaneMain::Dispatcher().SetDailyGift(global.CurrentDailyGift);
-    }
-  }
-  namespace Mail = ::game::message::protobuf::message;
-  if (cmd == S2C::MESSAGES) {
-    auto messages = Read<Mail::PB_Messages>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      InboxHandler::SetSelf(std::make_shared<Model::DataInbox>(
-          Utility::ConvertMailboxData(messages ? messages->messages() : Mail::PB_Messages().messages())));
-    }
-  }
-  if (cmd == S2C::MESSAGE_DELETE) {
-    bool present = false;
-    const std::int32_t id = IntOf(payload, "i", present);
-    auto inbox = InboxHandler::Self();  // an absent mailbox counts as empty
-    if (present) std::erase_if(*inbox->inbox, [id](const auto& m) { return m && m->id == id; });
-    AnswerSlot(onDeleteMessageCallback, true, std::string());
-    InboxHandler::UpdateInbox(*InboxHandler::Self()->inbox);
-  }
-  if (cmd == S2C::MESSAGE_SEEN) {
-    bool present = false;
-    const std::int32_t id = IntOf(payload, "i", present);
-    auto inbox = InboxHandler::Self();
-    if (present) {
-      auto found = std::find_if(inbox->inbox->begin(), inbox->inbox->end(),
-                                [id](const auto& m) { return m && m->id == id; });
-      if (found != inbox->inbox->end()) (*found)->seen = true;
-    }
-    AnswerSlot(onReadMessageCallBack, true, std::string());
-    InboxHandler::UpdateInbox(*InboxHandler::Self()->inbox);
-  }
-  if (cmd == S2C::NEW_MESSAGE) {
-    auto messages = Read<Mail::PB_Messages>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      auto added = Utility::ConvertMailboxData(messages ? messages->messages() : Mail::PB_Messages().messages());
-      auto inbox = InboxHandler::Self();
-      inbox->inbox->insert(inbox->inbox->end(), added.begin(), added.end());
-      InboxHandler::UpdateInbox(*InboxHandler::Self()->inbox);
-    }
-  }
-  if (cmd == S2C::CHANGE_PASS) AnswerSlot(onChangePasswordCallback, true, std::string());
-  if (cmd == S2C::TRANSFER_MONEY) {
-    const std::string receiver = payload ? payload->GetText("n").ValueOr("") : std::string();
-    if (!receiver.empty()) {
-      AnswerSlot(onTransferMessageCallback, true, receiver);
-    } else {
-      auto error = Read<Zone::PB_Error>(payload, "e", bad);
-      AnswerSlot(onTransferMessageCallback, false, error ? error->errormessage() : std::string());
-    }
-  }
-  if (cmd == S2C::CASHOUT || cmd == S2C::CANCEL_CASHOUT) {
-    auto history = Read<::game::message::protobuf::lucky::PB_LR_History>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      auto record = history ? Utility::ConvertCardHistory(*history) : nullptr;
-      if (cmd == S2C::CASHOUT) {
-        HistoryLuckRollHandler::UpdateHistory(record, [](const std::string& text) {
-          OrvaneMain::Dispatcher().SetNoticeMessage(EMessage::Error, text);
-        });
-        AnswerSlot(onAdminMessageCallback, true, std::string("Đổi thẻ thành công"));
-      } else {
-        HistoryLuckRollHandler::UpdateHistory(record, nullptr);
-      }
-    }
-  }
-  if (cmd == S2C::ADMIN_MESSAGE) {
-    auto message = Read<Zone::PB_Error>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      const std::string text = message ? message->errormessage() : std::string();
-      OrvaneMain::Dispatcher().SetNoticeMessage(EMessage::Warning, text);
-      AnswerSlot(onAdminMessageCallback, true, text);
-    }
-  }
-  if (cmd == S2C::Z_TOPUP_HISTORY) {
-    auto topup = Read<::game::message::protobuf::web::PB_Topup>(payload, "m", bad);
-    if (bad) {
-      Dropped(cmd);
-    } else {
-      TopupDone done{topup ? topup->type() : 0, topup ? topup->amount() : 0};
-      AnswerSlot(onTopupDone, true, std::string("success"), std::any(done));
-    }
-  }
-  if (cmd == S2C::JAR_HISTORIES && onJarHistoriesCallBack) {
-    auto histories = Read<::game::message::protobuf::jar::PB_Jar_Histories>(payload, "", bad);
-    if (histories) {
-      AnswerSlot(onJarHistoriesCallBack, true, std::string(), Utility::ConvertJarHistories(&*histories));
-    } else {
-      if (bad) Dropped(cmd);
-      AnswerSlot(onJarHistoriesCallBack, false, std::string(), std::shared_ptr<Model::JarHistories>());
-    }
-  }
+  const Extension extension{*command, Utility::PayloadOf(response.Params()), *this, AppGlobal::Instance(),
+                            SceneHandler::Instance()};
+  const auto& table = CommonEvents();
+  if (auto handler = table.find(extension.cmd); handler != table.end()) handler->second(extension);
 
   if (auto mini = OrvaneMain::MiniGameLogic()) mini->ProcessEvents(eventType, response);
 }

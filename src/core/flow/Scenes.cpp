@@ -36,18 +36,22 @@ void SceneLogin::ConnectOrSend() {
     socket.Connect();  // the connection event sends the login
     return;
   }
+  SendLogin();
+}
+
+void SceneLogin::SendLogin() {
   const AppGlobal& global = AppGlobal::Instance();
   switch (global.loginType) {
-    case 1:
+    case LoginKind::Password:
       Send(RequestPool::GetLoginRequest(global.username, global.password));
       break;
-    case 2:
+    case LoginKind::Social:
       Send(RequestPool::GetLoginFacebookRequest(global.token, global.fbId));
       break;
-    case 3:
+    case LoginKind::Register:
       Send(RequestPool::GetRegisterPasswordRequest(global.username, global.password, global.phone));
       break;
-    default:
+    case LoginKind::None:
       break;
   }
 }
@@ -57,7 +61,7 @@ void SceneLogin::Login(const std::string& username, const std::string& password,
   AppGlobal& global = AppGlobal::Instance();
   global.username = username;
   global.password = password;
-  global.loginType = 1;
+  global.loginType = LoginKind::Password;
   onLoginCallback = std::move(callback);
   ConnectOrSend();
 }
@@ -67,7 +71,7 @@ void SceneLogin::LoginFacebook(const std::string& fbId, const std::string& fbTok
   AppGlobal& global = AppGlobal::Instance();
   global.fbId = fbId;
   global.token = fbToken;
-  global.loginType = 2;
+  global.loginType = LoginKind::Social;
   onLoginCallback = std::move(callback);
   ConnectOrSend();
 }
@@ -79,7 +83,7 @@ void SceneLogin::Register(const std::string& username, const std::string& passwo
   global.username = username;
   global.password = password;
   global.phone = phone;
-  global.loginType = 3;
+  global.loginType = LoginKind::Register;
   onLoginCallback = std::move(callback);
   ConnectOrSend();
 }
@@ -93,11 +97,11 @@ void SceneLogin::Reconnect(DelegateAPICallback) {
   if (login->FbId && !login->FbId->empty() && !token.empty()) {
     global.fbId = *login->FbId;
     global.token = token;
-    global.loginType = 2;
+    global.loginType = LoginKind::Social;
   } else if (login->Username && !login->Username->empty() && !password.empty()) {
     global.username = *login->Username;
     global.password = password;
-    global.loginType = 1;
+    global.loginType = LoginKind::Password;
   }
   OrvaneMain::Socket().Connect();
 }

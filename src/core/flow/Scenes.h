@@ -38,6 +38,9 @@ class SceneLogin final : public IScene, public BaseSingleton<SceneLogin> {
                 DelegateAPICallback onLoginCallback);
   // Logs in again with the saved login (social first); nothing without one.
   void Reconnect(DelegateAPICallback onLoginCallback);
+  // Sends the login of the kind the global state holds (AppGlobal::loginType
+  // with its user name, password, token, phone); nothing for LoginKind::None.
+  static void SendLogin();
 
   DelegateAPICallback onLoginCallback;
 

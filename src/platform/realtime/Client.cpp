@@ -299,17 +299,31 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
   // --- queue ---------------------------------------------------------------
 
   void Enqueue(Queued item) {
+    std::vector<Queued> items;
+    items.push_back(std::move(item));
+    for (const Queued& direct : EnqueueAll(std::move(items))) Deliver(direct);
+  }
+
+  // Queues the items of one connection in order. `underLock` runs in the
+  // same locked step, so a state change it makes (the connection being up)
+  // is never seen before the events that announce it are queued. Without
+  // queued delivery nothing is queued: the items come back, for the caller
+  // to Deliver.
+  [[nodiscard]] std::vector<Queued> EnqueueAll(std::vector<Queued> items,
+                                               const std::function<void()>& underLock = {}) {
     std::function<void()> notify;
     bool direct = false;
     bool wake = false;
     {
       std::lock_guard lock(mutex_);
+      if (underLock) underLock();
       // Producers of a connection that has since been replaced or closed
       // from this side add nothing.
-      if (item.epoch != epoch_) return;
+      std::erase_if(items, [this](const Queued& item) { return item.epoch != epoch_; });
+      if (items.empty()) return {};
       if (queued_) {
         bool wasEmpty = queue_.empty();
-        queue_.push_back(std::move(item));
+        for (Queued& item : items) queue_.push_back(std::move(item));
         if (wasEmpty) notify = pendingCallback_;
         if (waiters_ > 0 && queue_.size() >= wakeAt_) {
           wake = true;
@@ -319,12 +333,32 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
         direct = true;
       }
     }
-    if (direct) {
-      Deliver(item);
-      return;
-    }
+    if (direct) return items;
     if (wake) queueGrew_.notify_all();
     if (notify) notify();
+    return {};
+  }
+
+  // Marks the connection up and queues its events in one locked step; the
+  // attempt's timers are taken in that step and cancelled, and the liveness
+  // watch started, before any listener runs here.
+  void ConnectionUp(std::uint64_t epoch, std::vector<Event> events, const std::string* sessionToken) {
+    std::vector<Queued> items;
+    for (Event& event : events) items.push_back(Queued{epoch, false, LogLevel::Info, std::move(event)});
+    TimerHandle attempt, window, retry;
+    std::vector<Queued> direct = EnqueueAll(std::move(items), [&] {
+      phase_ = Phase::Connected;
+      connected_ = true;
+      if (sessionToken != nullptr) sessionToken_ = *sessionToken;
+      attempt = std::move(attemptTimer_);
+      window = std::move(windowTimer_);
+      retry = std::move(retryTimer_);
+    });
+    attempt.Cancel();
+    window.Cancel();
+    retry.Cancel();
+    StartLiveness(epoch);
+    for (const Queued& item : direct) Deliver(item);
   }
 
   void Emit(std::uint64_t epoch, Event event) { Enqueue(Queued{epoch, false, LogLevel::Info, std::move(event)}); }
@@ -738,15 +772,9 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
         return;
       }
       handshakeDone_ = true;
-      {
-        std::lock_guard lock(mutex_);
-        phase_ = Phase::Connected;
-        connected_ = true;
-        if (!reply.session_token().empty()) sessionToken_ = reply.session_token();
-      }
-      CancelTimers();
-      StartLiveness(epoch);
-      Emit(epoch, MakeEvent(EventType::ConnectionResume));
+      std::vector<Event> resumed;
+      resumed.push_back(MakeEvent(EventType::ConnectionResume));
+      ConnectionUp(epoch, std::move(resumed), reply.session_token().empty() ? nullptr : &reply.session_token());
       return;
     }
     if (!reply.error().empty()) {
@@ -754,18 +782,13 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
       return;
     }
     handshakeDone_ = true;
-    {
-      std::lock_guard lock(mutex_);
-      phase_ = Phase::Connected;
-      connected_ = true;
-      sessionToken_ = reply.session_token();
-    }
-    CancelTimers();
-    StartLiveness(epoch);
-    Emit(epoch, MakeEvent(EventType::Handshake));
-    Event event = MakeEvent(EventType::Connection);
-    event.params.PutBool("success", true);
-    Emit(epoch, std::move(event));
+    Event connection = MakeEvent(EventType::Connection);
+    connection.params.PutBool("success", true);
+    std::vector<Event> up;
+    up.push_back(MakeEvent(EventType::Handshake));
+    up.push_back(std::move(connection));
+    // Whoever sees IsConnected() finds the connection's events queued.
+    ConnectionUp(epoch, std::move(up), &reply.session_token());
   }
 
   void OnLoginReply(std::uint64_t epoch, const Transport::LoginReply& reply) {

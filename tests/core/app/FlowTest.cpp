@@ -282,7 +282,7 @@ TEST_F(FlowTest, TransferExchangeTopupAndJackpotAnswers) {
 }
 
 TEST_F(FlowTest, ConnectionEventsSendTheLoginOrReactToTheLoss) {
-  AppGlobal::Instance().loginType = 2;
+  AppGlobal::Instance().loginType = LoginKind::Social;
   AppGlobal::Instance().fbId = "55";
   AppGlobal::Instance().token = "tk";
   socket->Deliver("connection", KvObject().PutBool("success", true));
@@ -303,11 +303,11 @@ TEST_F(FlowTest, ConnectionEventsSendTheLoginOrReactToTheLoss) {
   AppGlobal::SetMetadata(std::make_shared<Model::DataMetaInfo>());
   const auto meta = AppGlobal::Metadata();
   GoTo(EScene::LobbyScene);
-  AppGlobal::Instance().loginType = 1;
+  AppGlobal::Instance().loginType = LoginKind::Password;
   socket->Deliver("connectionLost", KvObject().PutText("reason", "unknown"));
   EXPECT_EQ(offers.size(), 2u);
   EXPECT_EQ(SceneHandler::Instance().Current()->SceneType(), EScene::LoginScene);
-  EXPECT_EQ(AppGlobal::Instance().loginType, 0);  // the global state was replaced
+  EXPECT_EQ(AppGlobal::Instance().loginType, LoginKind::None);  // the global state was replaced
   EXPECT_EQ(AppGlobal::Metadata(), meta);
 }
 

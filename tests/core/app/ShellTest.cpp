@@ -12,6 +12,7 @@
 #include "core/app/OrvaneMain.h"
 #include "core/flow/SceneHandler.h"
 #include "core/shell/AppScenes.h"
+#include "core/shell/LoadConfig.h"
 #include "core/shell/OrvaneApp.h"
 #include "core/shell/SplashScene.h"
 #include "foundation/storage/CacheHandler.h"
@@ -26,9 +27,15 @@ using Core::Flow::SceneHandler;
 
 class ShellTest : public ::testing::Test {
  protected:
+  // Up to the loader's last step: the login scene is current from the
+  // start, but the loader ends by opening it (again) once the cache has
+  // loaded on its worker, and a test that went on before would see its
+  // scene taken back to login at a moment it does not control.
   void StartToLogin() {
     app.Start();
-    ASSERT_TRUE(app.RunUntil([&] { return app.Scene() == EScene::LoginScene && !app.progress.empty(); }));
+    ASSERT_TRUE(app.RunUntil(
+        [&] { return app.progress.size() == static_cast<std::size_t>(Core::Manager::LoadConfig::TOTAL_STEP_LOAD); }));
+    ASSERT_EQ(app.Scene(), EScene::LoginScene);
   }
   void SetMeta(const std::function<void(Core::Model::DataMetaInfo&)>& edit) {
     auto meta = std::make_shared<Core::Model::DataMetaInfo>();
@@ -130,7 +137,7 @@ TEST_F(ShellTest, NoticesAndGiftsAreShownWhereTheyBelong) {
   events.SetNoticeMessage(Core::Manager::EMessage::Warning, "w");
   events.SetNoticeMessage(Core::Manager::EMessage::Error, "e");
   events.SetDailyGift(std::make_shared<Core::Model::DataDailyGift>());  // in the login scene: dropped
-  app.Frames(40);
+  app.Frames(80);  // past the gift's 1.5 s, so it falls due here and not in the lobby
   EXPECT_EQ(app.dialogs->Count("admin"), 1);
   EXPECT_EQ(app.dialogs->Last("admin")->title, "THÔNG BÁO");
   EXPECT_EQ(app.dialogs->Last("message")->content, "e");
@@ -141,6 +148,8 @@ TEST_F(ShellTest, NoticesAndGiftsAreShownWhereTheyBelong) {
   SceneHandler::Instance().Scene_GoTo(EScene::LobbyScene, "");
   events.SetDailyGift(std::make_shared<Core::Model::DataDailyGift>());
   app.Frames(70);
+  EXPECT_EQ(app.dialogs->Count("gift"), 0);  // due 1.5 s after it came
+  app.Frames(10);
   EXPECT_EQ(app.dialogs->Count("gift"), 1);
 }
 

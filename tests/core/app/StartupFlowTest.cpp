@@ -197,6 +197,9 @@ TEST_F(StartupFlowTest, TheSocketKeepsOneLiveConnectionAndADisconnectDeliversNot
   socket.Connect();
   socket.Connect();
   ASSERT_TRUE(app.RunUntil([&] { return socket.IsConnected(); }));
+  // The event comes from the network thread: waited for, not counted in
+  // frames; then a few more frames for any second connection's event.
+  ASSERT_TRUE(app.RunUntil([&] { return std::count(types.begin(), types.end(), "connection") > 0; }, 100));
   app.Frames(5);
   EXPECT_TRUE(app.server->WaitFor([&] { return app.server->LiveConnections() == 1; }));
   EXPECT_EQ(std::count(types.begin(), types.end(), "handshake"), 0);

@@ -9,6 +9,7 @@
 
 #include "engine/sdl/Pixmap.h"
 #include "engine/sdl/SdlRuntime.h"
+#include "support/output/TestOutput.h"
 
 namespace Orvane::Engine::Sdl::Testing {
 
@@ -25,9 +26,7 @@ inline SdlRuntime& Runtime() {
 // Where a test may leave files for people to look at: the test's build
 // folder under CTest, the temporary folder otherwise.
 inline std::string OutputPath(const std::string& name) {
-  const char* dir = std::getenv("ORVANE_TEST_OUTPUT");
-  const std::string base =
-      dir != nullptr && *dir != '\0' ? std::string(dir) : std::filesystem::temp_directory_path().string();
+  const std::string base = ::Orvane::Testing::OutputDir().string();
   return base + "/" + name;
 }
 

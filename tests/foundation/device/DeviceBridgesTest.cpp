@@ -12,13 +12,13 @@
 #include "foundation/device/InstallationId.h"
 #include "foundation/settings/FoundationSettings.h"
 #include "foundation/util/Util.h"
+#include "support/output/TestOutput.h"
 
 namespace Orvane::Device {
 namespace {
 
 std::filesystem::path FreshDirectory(const std::string& name) {
-  const char* dir = std::getenv("ORVANE_TEST_OUTPUT");
-  std::filesystem::path base = dir != nullptr && *dir != '\0' ? dir : std::filesystem::temp_directory_path();
+  std::filesystem::path base = ::Orvane::Testing::OutputDir();
   std::filesystem::path path = base / ("device-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(path);
   return path;

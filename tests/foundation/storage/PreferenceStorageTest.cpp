@@ -6,14 +6,14 @@
 #include "engine/Preferences.h"
 #include "foundation/storage/EnginePreferences.h"
 #include "foundation/storage/PlayerPrefStorage.h"
+#include "support/output/TestOutput.h"
 
 namespace Orvane::Utils::Storage {
 namespace {
 
 struct PreferenceStorageTest : ::testing::Test {
   static std::filesystem::path Dir() {
-    const char* out = std::getenv("ORVANE_TEST_OUTPUT");
-    auto dir = std::filesystem::path(out != nullptr ? out : ".") / "pref-storage" /
+    auto dir = ::Orvane::Testing::OutputDir() / "pref-storage" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir);
     return dir;

@@ -16,6 +16,7 @@
 #include "network/model/AbstractData.h"
 #include "network/model/CacheRecordCodec.h"
 #include "network/model/MemberTraits.h"
+#include "support/output/TestOutput.h"
 
 namespace Orvane::Testing {
 
@@ -73,8 +74,7 @@ class StoredOptions : public Core::Model::DataModel {
 
 // A fresh directory for one test, under the test's output folder.
 inline std::filesystem::path TestDirectory() {
-  const char* output = std::getenv("ORVANE_TEST_OUTPUT");
-  const std::filesystem::path base = output != nullptr ? output : std::filesystem::temp_directory_path();
+  const std::filesystem::path base = ::Orvane::Testing::OutputDir();
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::filesystem::path directory = base / "storage_cache" / (std::string(info->test_suite_name()) + "." + info->name());
   std::filesystem::remove_all(directory);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/output/TestOutput.h"
+
 namespace Orvane::Testing {
 
 struct MainQueue::State {
@@ -127,8 +129,7 @@ std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(
 std::vector<std::uint8_t> AsBytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
 std::string FreshDirectory(const std::string& group) {
-  const char* output = std::getenv("ORVANE_TEST_OUTPUT");
-  const std::filesystem::path base = output != nullptr ? output : std::filesystem::temp_directory_path();
+  const std::filesystem::path base = ::Orvane::Testing::OutputDir();
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::filesystem::path directory = base / group / (std::string(info->test_suite_name()) + "." + info->name());
   std::filesystem::remove_all(directory);

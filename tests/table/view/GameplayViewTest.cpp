@@ -8,6 +8,7 @@
 #include "engine/controls/Image.h"
 #include "engine/controls/Text.h"
 #include "foundation/storage/EnginePreferences.h"
+#include "support/output/TestOutput.h"
 #include "table/dialogs/CountdownDialogs.h"
 #include "table/dialogs/JarAndMenuDialogs.h"
 #include "table/hand/CardOnHands.h"
@@ -72,8 +73,7 @@ class GameplayViewTest : public TableTest {
 
   void SetUp() override {
     TableTest::SetUp();
-    const char* out = std::getenv("ORVANE_TEST_OUTPUT");
-    folder = std::filesystem::path(out != nullptr ? out : std::filesystem::temp_directory_path().string()) /
+    folder = ::Orvane::Testing::OutputDir() /
              ("prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder);
     prefsStore = std::make_unique<Engine::Preferences>(folder);

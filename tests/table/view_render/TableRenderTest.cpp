@@ -14,6 +14,7 @@
 #include "engine/sdl/SdlTexture.h"
 #include "foundation/settings/FoundationSettings.h"
 #include "game/ingame/tlmn.pb.h"
+#include "support/output/TestOutput.h"
 #include "support/protocol/ProtoFixtures.h"
 #include "table/dialogs/CountdownDialogs.h"
 #include "table/hand/CardOnHands.h"
@@ -40,9 +41,7 @@ Engine::Sdl::SdlRuntime& Runtime() {
 }
 
 std::string OutputPath(const std::string& name) {
-  const char* dir = std::getenv("ORVANE_TEST_OUTPUT");
-  const std::string base =
-      dir != nullptr && *dir != '\0' ? std::string(dir) : std::filesystem::temp_directory_path().string();
+  const std::string base = ::Orvane::Testing::OutputDir().string();
   return base + "/" + name;
 }
 
