@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/ScreensWiring.h"
 #include "core/app/AppConfig.h"
 #include "core/app/AppServices.h"
 #include "core/app/WebBridge.h"
@@ -66,6 +67,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   }
   Core::InstallCoreUi(engine);
   Core::InstallWeb();
+  InstallScreens(engine);
   Table::InstallGameplayScene(engine.Templates());
   Screens::HallConfig::Load(assets / "HallConfig.json");
   Screens::HallKits kits = Screens::DesktopHallKits(Platform::Http::SharedCurlTransport(), Screens::ConfiguredWebBase());

@@ -114,6 +114,7 @@ TEST_F(LinkLossTest, ARequestPendingWhenTheLinkResumesFailsOnceAndOneWhileItIsDo
   ASSERT_FALSE(refused);
 
   // Two slots waiting for answers the server never gives before it cuts.
+  app.server->OnExtension("pp", [](TestServer::Session&, const TestServer::RequestRecord&) {});
   app.server->OnExtension("gc", [](TestServer::Session& s, const TestServer::RequestRecord&) { s.Cut(); });
   std::vector<std::string> answers;
   APIGeneric::ChangePassword("alice123", "new", [&](bool ok, const std::string& text) {
