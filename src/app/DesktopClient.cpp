@@ -24,6 +24,7 @@
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
 #include "platform/http/CurlTransport.h"
+#include "screens/account/AccountDialogs.h"
 #include "screens/hall/HallConfig.h"
 #include "screens/install/HallScreens.h"
 #include "table/view/GameplayTable.h"
@@ -48,6 +49,10 @@ void InstallDesktopServices() {
   Core::AppServices::SetPlatform(platform);
 }
 
+// The dialogs the hall's screens open, each library registering its
+// templates and its openers in the hall's dialog registry.
+void InstallHallDialogs(Engine::Engine& engine) { Screens::InstallAccountDialogs(engine.Templates()); }
+
 }  // namespace
 
 void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, ClientParts parts) {
@@ -67,6 +72,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   if (parts.kits.social) kits.social = parts.kits.social;
   if (parts.kits.store) kits.store = parts.kits.store;
   Screens::InstallHallScreens(engine, std::move(kits));
+  InstallHallDialogs(engine);
   Core::AppScenes::RegisterAll(engine);
 }
 
