@@ -26,6 +26,7 @@
 #include "platform/http/CurlTransport.h"
 #include "screens/account/AccountDialogs.h"
 #include "screens/hall/HallConfig.h"
+#include "screens/inbox/InboxDialogs.h"
 #include "screens/install/HallScreens.h"
 #include "table/view/GameplayTable.h"
 
@@ -51,7 +52,10 @@ void InstallDesktopServices() {
 
 // The dialogs the hall's screens open, each library registering its
 // templates and its openers in the hall's dialog registry.
-void InstallHallDialogs(Engine::Engine& engine) { Screens::InstallAccountDialogs(engine.Templates()); }
+void InstallHallDialogs(Engine::Engine& engine) {
+  Screens::InstallAccountDialogs(engine.Templates());
+  Screens::InstallInboxDialogs(engine.Templates());
+}
 
 }  // namespace
 
