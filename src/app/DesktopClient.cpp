@@ -27,6 +27,7 @@
 #include "screens/account/AccountDialogs.h"
 #include "screens/hall/HallConfig.h"
 #include "screens/inbox/InboxDialogs.h"
+#include "screens/leaderboard/LeaderBoardDialogs.h"
 #include "screens/topup/TopUpDialog.h"
 #include "screens/install/HallScreens.h"
 #include "table/view/GameplayTable.h"
@@ -57,6 +58,7 @@ void InstallHallDialogs(Engine::Engine& engine) {
   Screens::InstallAccountDialogs(engine.Templates());
   Screens::InstallInboxDialogs(engine.Templates());
   Screens::InstallTopUpDialog(engine.Templates());
+  Screens::InstallLeaderBoardDialogs(engine.Templates());
 }
 
 }  // namespace
