@@ -26,10 +26,14 @@ Setup& Shared() {
   return setup;
 }
 
+// How each frame is drawn: as the renderer chooses (only what changed), or
+// the whole screen every frame with the cached shapes or without them.
+enum class Redraw : int { Changed = 0, WholeCached = 1, WholeUncached = 2 };
+
 // One frame of the sample table (background, thirteen fanned cards, button,
 // timer ring, translucent dialog with texts) rendered by the software
 // renderer into a 1280x720 surface. The frame's game work is nothing, so
-// this is the drawing cost.
+// this is the drawing cost. Arguments: animated (0/1), Redraw.
 void BM_SoftwareRenderTable(benchmark::State& state) {
   Setup& s = Shared();
   Engine engine;
@@ -39,7 +43,13 @@ void BM_SoftwareRenderTable(benchmark::State& state) {
   engine.SetRenderBackend(&screen.Backend());
   Testing::SampleTable table = Testing::BuildSampleTable(engine);
   const bool animate = state.range(0) != 0;
-  engine.Frame(1.0 / 60);  // warm: textures uploaded, texts rasterised
+  const auto redraw = static_cast<Redraw>(state.range(1));
+  screen.Backend().shapeCaches = redraw != Redraw::WholeUncached;
+  // Warm: textures uploaded, texts rasterised, shapes cached.
+  for (int i = 0; i < 3; ++i) {
+    screen.Backend().Invalidate();
+    engine.Frame(1.0 / 60);
+  }
   int frame = 0;
   for (auto _ : state) {
     if (animate) {
@@ -48,13 +58,20 @@ void BM_SoftwareRenderTable(benchmark::State& state) {
       table.timer->SetFillAmount(static_cast<float>(frame % 300) / 300.0f);
       table.cards[5]->SetAnchoredPosition({-62.0f, 2.5f + static_cast<float>(frame % 30)});
     }
+    if (redraw != Redraw::Changed) screen.Backend().Invalidate();
     engine.Frame(1.0 / 60);
     ++frame;
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   engine.SetRenderBackend(nullptr);
 }
-BENCHMARK(BM_SoftwareRenderTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareRenderTable)
+    ->ArgNames({"animated", "whole"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Orvane::Engine::Sdl

@@ -1,8 +1,13 @@
 #include "app/DesktopClient.h"
 
+#include <malloc.h>
+
+#include <future>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "app/ScreensWiring.h"
 #include "core/app/AppConfig.h"
 #include "core/app/AppServices.h"
 #include "core/app/WebBridge.h"
@@ -12,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineLog.h"
 #include "engine/Preferences.h"
+#include "engine/sdl/ArtCache.h"
 #include "engine/sdl/DesktopServices.h"
 #include "engine/sdl/FontLocator.h"
 #include "engine/sdl/GeneratedArt.h"
@@ -23,6 +29,7 @@
 #include "engine/sdl/TextRenderer.h"
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
+#include "games/tienlen_sam/views/TienLenModule.h"
 #include "platform/http/CurlTransport.h"
 #include "screens/account/AccountDialogs.h"
 #include "screens/hall/HallConfig.h"
@@ -54,7 +61,7 @@ void InstallDesktopServices() {
 
 // The dialogs the hall's screens open, each library registering its
 // templates and its openers in the hall's dialog registry.
-void InstallHallDialogs(Engine::Engine& engine) {
+void InstallAccountAndEconomyDialogs(Engine::Engine& engine) {
   Screens::InstallAccountDialogs(engine.Templates());
   Screens::InstallInboxDialogs(engine.Templates());
   Screens::InstallTopUpDialog(engine.Templates());
@@ -73,6 +80,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   }
   Core::InstallCoreUi(engine);
   Core::InstallWeb();
+  InstallScreens(engine);
   Table::InstallGameplayScene(engine.Templates());
   Screens::HallConfig::Load(assets / "HallConfig.json");
   Screens::HallKits kits = Screens::DesktopHallKits(Platform::Http::SharedCurlTransport(), Screens::ConfiguredWebBase());
@@ -80,11 +88,18 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   if (parts.kits.social) kits.social = parts.kits.social;
   if (parts.kits.store) kits.store = parts.kits.store;
   Screens::InstallHallScreens(engine, std::move(kits));
-  InstallHallDialogs(engine);
+  InstallAccountAndEconomyDialogs(engine);
+  TLDL::RegisterTienLen();
   Core::AppScenes::RegisterAll(engine);
 }
 
 int RunDesktopClient(const std::filesystem::path& assets) {
+  // Start-up frees large pictures (painted pieces, file buffers); a fixed
+  // threshold keeps such blocks mapped on their own so that freeing them
+  // gives the memory back, instead of glibc raising the threshold and
+  // keeping them in the heap.
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
   Engine::Sdl::SdlRuntime sdl;
   if (!sdl.Ok()) return 1;
   Engine::Engine engine;
@@ -92,12 +107,18 @@ int RunDesktopClient(const std::filesystem::path& assets) {
   Engine::Preferences preferences(Engine::PersistentDataPath());
   Engine::Preferences::SetShared(&preferences);
 
+  // The sounds are synthesised while the art is painted or read.
+  auto sounds = std::async(std::launch::async, [] { return Engine::Sdl::SoundSynth::MakeAll(); });
   auto text = std::make_shared<Engine::Sdl::TextRenderer>(Engine::Sdl::FontLocator::FindDejaVuSans());
-  Engine::Sdl::ArtSet art = Engine::Sdl::GeneratedArt::Build(*text);
-  Engine::Sdl::RegisterAtlases(engine.Atlases(), art);
+  {
+    // Read from the cache or painted. The textures take the pages over, and
+    // the window's renderer keeps the only copy once it has uploaded them.
+    Engine::Sdl::ArtSet art = Engine::Sdl::ArtCache::LoadOrBuild(*text, Engine::Sdl::ArtCache::DefaultDirectory());
+    Engine::Sdl::RegisterAtlases(engine.Atlases(), std::move(art), Engine::Sdl::PixelRetention::ReleaseAfterUpload);
+  }
   engine.SetTextMeasurer(std::make_shared<Engine::Sdl::SdlTextMeasurer>(text));
   engine.SetGraphicsDevice(std::make_shared<Engine::Sdl::SdlGraphicsDevice>());
-  engine.SetAudioBackend(Engine::Sdl::MakeAudioBackend());
+  engine.SetAudioBackend(Engine::Sdl::MakeAudioBackend(sounds.get()));
 
   ComposeClient(engine, assets);
 
@@ -105,6 +126,12 @@ int RunDesktopClient(const std::filesystem::path& assets) {
   Engine::Sdl::SdlWindow::InstallTerminationHandler();
   engine.Scenes().LoadScene("SplashScene");
   const int result = window.Run();
+  // Every thread of the run stops here, while everything it may touch still
+  // exists: the socket goes (its client says goodbye and joins its network
+  // thread), the cache finishes writing, the shared HTTP transport and its
+  // time-outs join theirs. Nothing of them runs while statics are destroyed.
+  Core::ResetApplicationState();
+  Platform::Http::CloseSharedHttp();
   Utils::Threading::ResetEngineMainThread();
   Engine::Preferences::SetShared(nullptr);
   return result;

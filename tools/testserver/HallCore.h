@@ -89,6 +89,7 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   std::map<SessionId, SessionInfo> sessions;
   std::map<std::int32_t, Room> rooms;  // by room id: the list's order
   std::set<std::int32_t> changedGames;
+  std::set<SessionId> listsDue;  // back in the lobby: a room list owed
   std::set<std::string> hallCommands;  // requests a referee cannot take
   std::set<std::string> movesInstalled;
   std::map<std::string, std::string> socialTokens;  // token → social id

@@ -10,6 +10,7 @@
 #include "game/ingame/common.pb.h"
 #include "game/zone.pb.h"
 #include "testserver/HallCore.h"
+#include "testserver/tienlen/TienLenReferee.h"
 
 namespace Orvane::TestServer {
 
@@ -105,8 +106,10 @@ void HallService::Core::Settle() {
   games.insert(changedGames.begin(), changedGames.end());
   changedGames.clear();
   for (const auto& [id, info] : sessions) {
-    if (!info.userName.empty() && info.game != 0 && !info.roomId && games.count(info.game)) SendRooms(id);
+    if (info.userName.empty() || info.roomId) continue;
+    if (listsDue.count(id) || (info.game != 0 && games.count(info.game))) SendRooms(id);
   }
+  listsDue.clear();
 }
 
 void HallService::Core::Send(SessionId session, const std::string& cmd, const KvObject& params,
@@ -136,7 +139,8 @@ void HallService::Core::LeftTable(SessionId session) {
   if (it == sessions.end()) return;
   it->second.roomId.reset();
   Send(session, "lj", KvObject(), std::nullopt);
-  SendRooms(session);
+  // Its list comes with the other lobbies' (Settle), once.
+  listsDue.insert(session);
 }
 
 void HallService::Core::Log(const std::string& line) {
@@ -401,14 +405,18 @@ HallService::HallService(RealtimeServer& server, HallSettings settings)
     core->OnLogin(session, login);
     core->Settle();
   });
-  server.OnSessionEnd([weak = std::weak_ptr<Core>(core_)](SessionId session) {
+  // A logout leaves the hall as an ended session does: its seat empties
+  // (at the round's end when it plays) and its lobby is forgotten.
+  auto leave = [weak = std::weak_ptr<Core>(core_)](SessionId session) {
     auto core = weak.lock();
     if (!core) return;
     std::lock_guard lock(core->mutex);
     if (core->stopped) return;
     core->SessionEnded(session);
     core->Settle();
-  });
+  };
+  server.OnSessionEnd(leave);
+  server.OnLogout(leave);
   std::lock_guard lock(core_->mutex);
   const std::pair<const char*, Core::Handler> routes[] = {
       {"sg", &Core::SelectGame},   {"ug", &Core::UnselectGame}, {"f5", &Core::Refresh},
@@ -580,6 +588,7 @@ HallSettings HallService::LocalPlay() {
     room.bots = i % 4;
     settings.rooms.push_back(room);
   }
+  for (std::int32_t game : {2, 5}) settings.referees[game] = [] { return std::make_unique<TienLenReferee>(); };
   return settings;
 }
 

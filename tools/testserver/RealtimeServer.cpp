@@ -4,6 +4,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/post.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -54,7 +55,7 @@ struct SessionState {
   std::string userName;
   TimerHandle idleTimer;
   TimerHandle keepTimer;
-  TimerHandle pingTimer;
+  TimerHandle livenessTimer;
   std::uint64_t pings = 0;
 };
 
@@ -62,6 +63,11 @@ struct Connection {
   std::shared_ptr<FramedLink> link;
   std::shared_ptr<SessionState> session;
   bool closed = false;
+  // Liveness: when the last complete frame came, and whether the quiet
+  // since then has had its ping.
+  Milliseconds lastHeard{0};
+  bool pinged = false;
+  bool stalled = false;
 };
 
 class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer::Impl> {
@@ -132,7 +138,11 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
 
   void OnLogin(const std::string& kind, RequestHandler handler) {
     std::lock_guard lock(mutex_);
-    loginHandlers_[kind] = std::move(handler);
+    if (handler) {
+      loginHandlers_[kind] = std::move(handler);
+    } else {
+      loginHandlers_.erase(kind);
+    }
   }
   void OnExtension(const std::string& cmd, RequestHandler handler) {
     std::lock_guard lock(mutex_);
@@ -144,6 +154,10 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     sessionEndHandler_ = std::move(handler);
   }
   std::shared_ptr<Realtime::ITimerSource> Timers() const { return timers_; }
+  void OnLogout(std::function<void(SessionId)> handler) {
+    std::lock_guard lock(mutex_);
+    logoutHandler_ = std::move(handler);
+  }
 
   void OnSession(SessionId id, std::function<void(Session&)> action) {
     asio::post(io, [this, id, action = std::move(action)] {
@@ -180,7 +194,19 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
   void SendRaw(SessionId id, std::string bytes) {
     asio::post(io, [this, id, bytes = std::move(bytes)] {
       std::shared_ptr<SessionState> session = Find(id);
-      if (session && session->connection) session->connection->link->SendEncoded(bytes);
+      if (session && session->connection && !session->connection->stalled)
+        session->connection->link->SendEncoded(bytes);
+    });
+  }
+
+  void Stall(SessionId id) {
+    asio::post(io, [this, id] {
+      std::shared_ptr<SessionState> session = Find(id);
+      if (!session || !session->connection) return;
+      session->connection->stalled = true;
+      session->livenessTimer.Cancel();
+      session->idleTimer.Cancel();
+      Changed();
     });
   }
 
@@ -220,6 +246,14 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
   std::size_t Pongs() const {
     std::lock_guard lock(mutex_);
     return pongs_;
+  }
+  std::size_t PingsSent() const {
+    std::lock_guard lock(mutex_);
+    return pingsSent_;
+  }
+  std::size_t PingsReceived() const {
+    std::lock_guard lock(mutex_);
+    return pingsReceived_;
   }
 
   bool WaitFor(const std::function<bool()>& predicate, Milliseconds timeout) const {
@@ -306,11 +340,11 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
   static void CancelTimers(SessionState& session) {
     session.idleTimer.Cancel();
     session.keepTimer.Cancel();
-    session.pingTimer.Cancel();
+    session.livenessTimer.Cancel();
   }
 
   void SendFrame(SessionState& session, const Transport::Frame& frame) {
-    if (!session.connection) return;
+    if (!session.connection || session.connection->stalled) return;
     if (!session.connection->link->Send(frame)) Log("a frame over the size limit was not sent");
   }
 
@@ -351,7 +385,11 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
       }
       FramedLink::Callbacks callbacks;
       callbacks.onFrame = [this, connection](const Transport::Frame& frame) { OnFrame(connection, frame); };
-      callbacks.onBadFrame = [this](std::string_view problem) { Log("dropped a frame: " + std::string(problem)); };
+      callbacks.onBadFrame = [this, connection](std::string_view problem) {
+        if (connection->stalled) return;
+        Heard(*connection);
+        Log("dropped a frame: " + std::string(problem));
+      };
       callbacks.onEnd = [this, connection](FramedLink::EndReason, const std::string&, bool) {
         OnConnectionEnd(connection);
       };
@@ -395,7 +433,7 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
   void Detach(const std::shared_ptr<SessionState>& session) {
     session->connection.reset();
     session->idleTimer.Cancel();
-    session->pingTimer.Cancel();
+    session->livenessTimer.Cancel();
     if (settings_.sessionKeep.count() <= 0) {
       EndSession(session);
       return;
@@ -448,17 +486,68 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     });
   }
 
-  void SchedulePing(const std::shared_ptr<SessionState>& session) {
-    if (settings_.pingInterval.count() <= 0) return;
-    std::weak_ptr<SessionState> weak = session;
-    session->pingTimer = StartTimer(settings_.pingInterval, [this, weak] {
-      auto live = weak.lock();
-      if (!live || !live->connection) return;
-      Transport::Frame frame;
-      frame.mutable_ping()->set_id(++live->pings);
-      SchedulePing(live);
-      SendFrame(*live, frame);
+  // --- liveness --------------------------------------------------------------
+  //
+  // The client's rule mirrored: silence is measured from the last complete
+  // frame of the client, one check timer per session wakes for the next
+  // ping or the limit.
+
+  void StartLiveness(const std::shared_ptr<SessionState>& session) {
+    Heard(*session->connection);
+    ArmLiveness(session);
+  }
+
+  void Heard(Connection& connection) {
+    connection.lastHeard = timers_->Now();
+    connection.pinged = false;
+  }
+
+  void ArmLiveness(const std::shared_ptr<SessionState>& session) {
+    session->livenessTimer.Cancel();
+    std::shared_ptr<Connection> connection = session->connection;
+    if (!connection || connection->stalled) return;
+    std::optional<Milliseconds> due;
+    if (settings_.pingAfter.count() > 0 && !connection->pinged) due = connection->lastHeard + settings_.pingAfter;
+    if (settings_.linkTimeout.count() > 0) {
+      Milliseconds limit = connection->lastHeard + settings_.linkTimeout;
+      due = due ? std::min(*due, limit) : limit;
+    }
+    if (!due) return;
+    Milliseconds delay = std::max(*due - timers_->Now(), Milliseconds{0});
+    std::weak_ptr<SessionState> weakSession = session;
+    std::weak_ptr<Connection> weakConnection = connection;
+    session->livenessTimer = StartTimer(delay, [this, weakSession, weakConnection] {
+      auto live = weakSession.lock();
+      auto connection = weakConnection.lock();
+      if (!live || !connection || live->connection != connection || connection->closed || connection->stalled) return;
+      CheckLiveness(live);
     });
+  }
+
+  void CheckLiveness(const std::shared_ptr<SessionState>& session) {
+    Connection& connection = *session->connection;
+    Milliseconds quiet = timers_->Now() - connection.lastHeard;
+    if (settings_.linkTimeout.count() > 0 && quiet >= settings_.linkTimeout) {
+      Log("session " + std::to_string(session->id) + " sent no complete frame for " +
+          std::to_string(settings_.linkTimeout.count()) + " ms; cut");
+      CutSession(session);
+      return;
+    }
+    bool ping = settings_.pingAfter.count() > 0 && !connection.pinged && quiet >= settings_.pingAfter;
+    if (ping) connection.pinged = true;
+    // The next check is armed before anyone can see the ping: a test that
+    // moves the clock on at once must find it.
+    ArmLiveness(session);
+    if (ping) {
+      Transport::Frame frame;
+      frame.mutable_ping()->set_id(++session->pings);
+      SendFrame(*session, frame);
+      {
+        std::lock_guard lock(mutex_);
+        ++pingsSent_;
+      }
+      Changed();
+    }
   }
 
   // --- frames ----------------------------------------------------------------
@@ -473,6 +562,8 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
       OnHandshake(connection, frame.handshake());
       return;
     }
+    if (connection->stalled) return;
+    Heard(*connection);
     std::shared_ptr<SessionState> session = connection->session;
     switch (frame.body_case()) {
       case Transport::Frame::kLoginRequest: OnLogin(session, frame.login_request()); return;
@@ -484,6 +575,15 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
         RestartIdle(session);
         session->loggedIn = false;
         session->userName.clear();
+        std::function<void(SessionId)> onLogout;
+        {
+          std::lock_guard lock(mutex_);
+          onLogout = logoutHandler_;
+        }
+        if (onLogout) {
+          onLogout(session->id);
+          Changed();
+        }
         Transport::Frame reply;
         reply.mutable_logout_reply()->set_zone(settings_.zone);
         SendFrame(*session, reply);
@@ -494,6 +594,17 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
         {
           std::lock_guard lock(mutex_);
           ++pongs_;
+        }
+        Changed();
+        return;
+      }
+      case Transport::Frame::kPing: {
+        Transport::Frame pong;
+        pong.mutable_pong()->set_id(frame.ping().id());
+        SendFrame(*session, pong);
+        {
+          std::lock_guard lock(mutex_);
+          ++pingsReceived_;
         }
         Changed();
         return;
@@ -545,7 +656,7 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     reply.mutable_handshake_reply()->set_session_token(session->token);
     // Timers first: a client that sees the answer may move the clock at once.
     RestartIdle(session);
-    SchedulePing(session);
+    StartLiveness(session);
     SendFrame(*session, reply);
     Changed();
   }
@@ -633,10 +744,13 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
   std::size_t liveConnections_ = 0;
   std::size_t resumed_ = 0;
   std::size_t pongs_ = 0;
+  std::size_t pingsSent_ = 0;
+  std::size_t pingsReceived_ = 0;
   std::vector<RequestRecord> records_;
   std::map<std::string, RequestHandler> loginHandlers_;
   std::map<std::string, RequestHandler> extensionHandlers_;
   std::function<void(SessionId)> sessionEndHandler_;
+  std::function<void(SessionId)> logoutHandler_;
   bool refuse_ = false;
 
   mutable std::mutex waitMutex_;
@@ -681,6 +795,7 @@ void RealtimeServer::OnExtension(const std::string& cmd, RequestHandler handler)
 void RealtimeServer::OnSessionEnd(std::function<void(SessionId)> handler) {
   impl_->OnSessionEnd(std::move(handler));
 }
+void RealtimeServer::OnLogout(std::function<void(SessionId)> handler) { impl_->OnLogout(std::move(handler)); }
 std::shared_ptr<Realtime::ITimerSource> RealtimeServer::Timers() const { return impl_->Timers(); }
 
 void RealtimeServer::Push(SessionId session, const std::string& cmd, const KvObject& params,
@@ -707,6 +822,7 @@ void RealtimeServer::Cut(SessionId session) {
 void RealtimeServer::CutAll() {
   impl_->OnEverySession([](Session& s) { s.Cut(); });
 }
+void RealtimeServer::Stall(SessionId session) { impl_->Stall(session); }
 void RealtimeServer::SetRefuseConnections(bool refuse) { impl_->SetRefuse(refuse); }
 
 std::vector<RequestRecord> RealtimeServer::Requests() const { return impl_->Requests(); }
@@ -716,6 +832,8 @@ std::vector<SessionId> RealtimeServer::LiveSessions() const { return impl_->Live
 std::size_t RealtimeServer::KnownSessions() const { return impl_->KnownSessions(); }
 std::size_t RealtimeServer::ResumedSessions() const { return impl_->ResumedSessions(); }
 std::size_t RealtimeServer::PongsReceived() const { return impl_->Pongs(); }
+std::size_t RealtimeServer::PingsSent() const { return impl_->PingsSent(); }
+std::size_t RealtimeServer::PingsReceived() const { return impl_->PingsReceived(); }
 
 bool RealtimeServer::WaitFor(const std::function<bool()>& predicate, Milliseconds timeout) const {
   return impl_->WaitFor(predicate, timeout);

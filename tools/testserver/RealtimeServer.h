@@ -14,13 +14,15 @@
 //   server.PushToAll("p4", params);              // any command, any values
 //   server.DropAll("kick");                      // Disconnect{reason}, then close
 //   server.CutAll();                             // abrupt close: the session waits for a resume
+//   server.Stall(id);                            // open but silent, as a hung peer
 //   server.WaitFor([&] { return server.Requests().size() == 2; });
 //
 // Sessions: a handshake opens one and answers its token. A connection that
 // ends without the client's goodbye (or is cut) leaves the session kept for
 // sessionKeep; a handshake with its token within that time resumes it, user
 // and all. The idle time-out drops a session that sent no request for that
-// long, with the reason "idle".
+// long, with the reason "idle". A client that sends no complete frame for
+// linkTimeout (pings answered by it count) is cut like a broken link.
 //
 // Handlers run on the server's thread; every other member may be called
 // from any thread.
@@ -56,8 +58,11 @@ struct ServerSettings {
   Milliseconds idleTimeout{0};
   // How long a session lost without a goodbye waits for its resume.
   Milliseconds sessionKeep{10'000};
-  // 0: no pings.
-  Milliseconds pingInterval{0};
+  // Liveness of each connection, as the client has it: a ping after
+  // pingAfter without a complete frame from the client, and a cut (the
+  // session kept for a resume) after linkTimeout without one. 0: off.
+  Milliseconds pingAfter{5'000};
+  Milliseconds linkTimeout{10'000};
   // Null: real steady-clock timers.
   std::shared_ptr<Realtime::ITimerSource> timers{};
   // Both set: connections speak TLS with this certificate.
@@ -115,13 +120,16 @@ class RealtimeServer {
 
   // Login handlers by login kind (the "$" text of the parameters); "" serves
   // every kind without its own handler. With none at all a login is
-  // accepted under its user name. A login for another zone is refused.
+  // accepted under its user name. A login for another zone is refused. A
+  // null handler removes the kind's own one.
   void OnLogin(const std::string& kind, RequestHandler handler);
   void OnExtension(const std::string& cmd, RequestHandler handler);
   // Called on the server's thread when a session ends for good: the
   // client's goodbye, a drop, or a lost connection whose resume window
   // passed.
   void OnSessionEnd(std::function<void(SessionId)> handler);
+  // Called on the server's thread when a session logs out (it stays open).
+  void OnLogout(std::function<void(SessionId)> handler);
   // The timer source the server runs on: the settings' one, or its own
   // steady-clock timers.
   std::shared_ptr<Realtime::ITimerSource> Timers() const;
@@ -141,6 +149,11 @@ class RealtimeServer {
   // resume.
   void Cut(SessionId session);
   void CutAll();
+  // The connection stays open and the server falls silent on it, as a hung
+  // peer would: what the client sends is ignored, nothing more is sent (no
+  // ping either) and its liveness limit no longer applies. Bytes queued
+  // before (say half a frame from SendRaw) still go out.
+  void Stall(SessionId session);
   // Accepts and at once closes new connections while set.
   void SetRefuseConnections(bool refuse);
 
@@ -154,6 +167,9 @@ class RealtimeServer {
   std::size_t ResumedSessions() const;
   // Answers to the server's pings.
   std::size_t PongsReceived() const;
+  // The server's pings to quiet clients, and the clients' pings it answered.
+  std::size_t PingsSent() const;
+  std::size_t PingsReceived() const;
 
   // Blocks until predicate holds, re-testing it after every change of the
   // server's state (connections, sessions, requests), at most timeout.

@@ -78,6 +78,9 @@ class ITable {
   virtual std::uint64_t Seed() const = 0;
   // The players of the round, by seat.
   virtual const std::vector<RoundPlayer>& Players() const = 0;
+  // Everyone sitting now, by seat, with the gold held now: the round's
+  // players and those who sat down since (they play from the next round).
+  virtual std::vector<RoundPlayer> Seated() const = 0;
   // To one player of the round (nothing for a bot), or to everyone at the
   // table, watchers too.
   virtual void SendTo(int seat, const std::string& cmd, const KvObject& params) = 0;
@@ -88,6 +91,12 @@ class ITable {
   virtual void StartTurn(int seat, std::chrono::milliseconds limit) = 0;
   // The seat whose turn runs; none between turns.
   virtual std::optional<int> TurnSeat() const = 0;
+  // fn after delay on the hall's clock, unless the round has ended first:
+  // for phases that are not one seat's turn (everyone arranging, betting).
+  virtual void Schedule(std::chrono::milliseconds delay, std::function<void(ITable&)> fn) = 0;
+  // How long a bot thinks; a referee that acts for bots outside their turns
+  // waits this long.
+  virtual std::chrono::milliseconds BotThink() const = 0;
   // Ends the round: gold and receipts, leaves, the next countdown.
   virtual void EndRound(const RoundResult& result) = 0;
 };

@@ -189,6 +189,7 @@ void TableHost::SessionEnded(SessionId session) {
   seat->gone = true;
   if (InRound(seat->position)) {
     seat->leaving = true;  // its turns run out on the timer
+    seat->session = 0;     // the session may log in again and sit anew
     return;
   }
   Remove(seat->position);
@@ -278,6 +279,23 @@ void TableHost::StartTurn(int seat, std::chrono::milliseconds limit) {
   }
 }
 
+std::vector<RoundPlayer> TableHost::Seated() const {
+  std::vector<RoundPlayer> seated;
+  for (const Seat& seat : seats_) seated.push_back({seat.position, seat.userId, seat.userName, GoldOf(seat), seat.bot});
+  return seated;
+}
+
+void TableHost::Schedule(std::chrono::milliseconds delay, std::function<void(ITable&)> fn) {
+  if (phase_ != Phase::Playing) return;
+  const std::uint64_t round = roundGen_;
+  refereeTimers_.push_back(env_.After(delay, [alive = std::weak_ptr<int>(alive_), this, round, fn = std::move(fn)] {
+    if (alive.expired() || roundGen_ != round || phase_ != Phase::Playing) return;
+    fn(*this);
+  }));
+}
+
+std::chrono::milliseconds TableHost::BotThink() const { return env_.Settings().bots.think; }
+
 // --- rounds ------------------------------------------------------------------
 
 Milliseconds TableHost::CountdownLength() const {
@@ -353,6 +371,8 @@ void TableHost::EndRound(const RoundResult& proposed) {
   turnTimer_.Cancel();
   botTurnTimer_.Cancel();
   ++turnGen_;
+  ++roundGen_;
+  refereeTimers_.clear();
   players_.clear();
   if (receipts.receipts_size() > 0) SendToAll("$", Payload("m", receipts));
 

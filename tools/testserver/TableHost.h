@@ -51,7 +51,7 @@ class TableHost final : private ITable {
 
   struct Seat {
     int position = 0;
-    SessionId session = 0;  // 0: a bot
+    SessionId session = 0;  // 0: a bot, or a player whose session ended
     std::string userName;
     std::int32_t userId = 0;
     std::string fullName;
@@ -102,6 +102,9 @@ class TableHost final : private ITable {
   void SendToAll(const std::string& cmd, const KvObject& params) override;
   void StartTurn(int seat, std::chrono::milliseconds limit) override;
   std::optional<int> TurnSeat() const override { return turnSeat_; }
+  std::vector<RoundPlayer> Seated() const override;
+  void Schedule(std::chrono::milliseconds delay, std::function<void(ITable&)> fn) override;
+  std::chrono::milliseconds BotThink() const override;
   void EndRound(const RoundResult& result) override;
 
   Seat* Find(SessionId session);
@@ -136,8 +139,9 @@ class TableHost final : private ITable {
   int botsSeated_ = 0;
 
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  std::uint64_t countdownGen_ = 0, botGen_ = 0, turnGen_ = 0;
+  std::uint64_t countdownGen_ = 0, botGen_ = 0, turnGen_ = 0, roundGen_ = 0;
   Realtime::TimerHandle countdownTimer_, botTimer_, turnTimer_, botTurnTimer_;
+  std::vector<Realtime::TimerHandle> refereeTimers_;  // this round's Schedule calls
 };
 
 }  // namespace Orvane::TestServer

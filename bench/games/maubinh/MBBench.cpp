@@ -1,6 +1,7 @@
 // Mau Binh: classifying the three rows of random thirteen-card hands, the
 // fouled test, and the instant-win test; "allocs" counts the heap
-// allocations of one query.
+// allocations of one query. One row is measured with the classifier and with
+// the plain one written as the rules read (..._Plain), and the ratio printed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "domain/cards/CardUtil.h"
 #include "games/AllocationCounter.h"
 #include "games/maubinh/rules/MBComparators.h"
+#include "games/maubinh/rules/MBPlainTypeResolver.h"
 #include "games/maubinh/rules/MBToiTrangResolver.h"
 #include "games/maubinh/rules/MBTypeResolver.h"
 #include "games/maubinh/rules/MBUtil.h"
@@ -68,13 +70,19 @@ void BM_RowsAndFoulBuilt(benchmark::State& state) {
   static const auto hands = BuiltHands();
   Measure(state, hands, ClassifyAndFoul);
 }
-void BM_OneRow(benchmark::State& state) {
+// Rows of five or of three (the argument): the last cards of random
+// hands.
+template <class Resolver>
+void OneRow(benchmark::State& state) {
   static const auto hands = RandomHands(1024);
-  const MBTypeResolver resolver;
+  const Resolver resolver;
+  const std::size_t size = static_cast<std::size_t>(state.range(0));
   Measure(state, hands, [&](const CardList& hand) {
-    benchmark::DoNotOptimize(resolver.resolveType(std::span<const Card* const>(hand).first(5)));
+    benchmark::DoNotOptimize(resolver.resolveType(std::span<const Card* const>(hand).last(size)));
   });
 }
+void BM_OneRow(benchmark::State& state) { OneRow<MBTypeResolver>(state); }
+void BM_OneRow_Plain(benchmark::State& state) { OneRow<MBPlainTypeResolver>(state); }
 void BM_InstantWinRandom(benchmark::State& state) {
   static const auto hands = RandomHands(1024);
   Measure(state, hands, InstantWin);
@@ -84,7 +92,8 @@ void BM_InstantWinBuilt(benchmark::State& state) {
   Measure(state, hands, InstantWin);
 }
 
-BENCHMARK(BM_OneRow);
+BENCHMARK(BM_OneRow)->Arg(5)->Arg(3);
+BENCHMARK(BM_OneRow_Plain)->Arg(5)->Arg(3);
 BENCHMARK(BM_RowsAndFoulRandom);
 BENCHMARK(BM_RowsAndFoulBuilt);
 BENCHMARK(BM_InstantWinRandom);

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <random>
 
@@ -55,24 +54,27 @@ std::vector<CardList> RunQuery(const Query& query) {
   return PhomArrangement::TakenCards(cards, query.taken);
 }
 
-double SecondsOf(const Query& query) {
-  double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(RunQuery(query));
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
+// How many combinations the plain reading of the rules builds for a query:
+// every candidate the search has to weigh. The hands with the most are its
+// worst cases; counting them picks the same hands on every machine and
+// under any load, unlike timing.
+std::size_t Combinations(const Query& query) {
+  CardList cards = query.hand;
+  cards.insert(cards.end(), query.taken.begin(), query.taken.end());
+  const PhomContainAtMaxOneTakenCardPredicate oneTaken(query.taken);
+  const AllTakenCardHasPhomSolutionPredicate everyTaken(query.taken);
+  return PhomTypeSet::BuildAllPossibleCombinePhoms(cards, query.taken, oneTaken, everyTaken).combinations.size();
 }
 
-// The slowest of many dense hands, as the worst cases to measure.
-std::vector<Query> Slowest(std::vector<Query> queries, std::size_t keep) {
-  std::vector<std::pair<double, std::size_t>> timed;
-  for (std::size_t i = 0; i < queries.size(); ++i) timed.emplace_back(SecondsOf(queries[i]), i);
-  std::sort(timed.rbegin(), timed.rend());
-  std::vector<Query> slowest;
-  for (std::size_t i = 0; i < keep && i < timed.size(); ++i) slowest.push_back(queries[timed[i].second]);
-  return slowest;
+// The dense hands with the most combinations, as the worst cases to measure.
+std::vector<Query> Worst(std::vector<Query> queries, std::size_t keep) {
+  std::vector<std::pair<std::size_t, std::size_t>> counted;
+  for (std::size_t i = 0; i < queries.size(); ++i) counted.emplace_back(Combinations(queries[i]), i);
+  // Most combinations first; among equals the earlier hand, so the pick is stable.
+  std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Query> worst;
+  for (std::size_t i = 0; i < keep && i < counted.size(); ++i) worst.push_back(queries[counted[i].second]);
+  return worst;
 }
 
 std::vector<Query> Queries(int kind, std::size_t handSize) {
@@ -82,9 +84,9 @@ std::vector<Query> Queries(int kind, std::size_t handSize) {
     case 0:  // random deals, no taken cards
       for (int i = 0; i < 512; ++i) queries.push_back({RandomHand(random, handSize), {}});
       break;
-    case 1:  // the slowest of many dense hands
+    case 1:  // the dense hands with the most combinations to weigh
       for (int i = 0; i < 20000; ++i) queries.push_back({DenseHand(random, handSize), {}});
-      queries = Slowest(std::move(queries), 8);
+      queries = Worst(std::move(queries), 8);
       break;
     case 2:  // take checks on dense hands: the discard, and up to two earlier taken cards
       for (int i = 0; i < 512; ++i) {
@@ -92,12 +94,12 @@ std::vector<Query> Queries(int kind, std::size_t handSize) {
         queries.push_back({hand, DenseHand(random, std::uniform_int_distribution<std::size_t>(1, 3)(random), hand)});
       }
       break;
-    case 3:  // the slowest take checks
+    case 3:  // the take checks with the most combinations to weigh
       for (int i = 0; i < 20000; ++i) {
         const CardList hand = DenseHand(random, handSize - 1);
         queries.push_back({hand, DenseHand(random, std::uniform_int_distribution<std::size_t>(1, 3)(random), hand)});
       }
-      queries = Slowest(std::move(queries), 8);
+      queries = Worst(std::move(queries), 8);
       break;
   }
   return queries;
@@ -186,8 +188,8 @@ BENCHMARK(BM_SearchOnlyWorst);
 
 // The same queries through the plain reading of the rules: every candidate
 // combination built, scored and stably sorted. The baseline the search is
-// measured against (and checked against in the tests).
-void BM_PlainReadingWorst(benchmark::State& state) {
+// measured against (and checked against in the tests); the ratio is printed.
+void BM_SearchOnlyWorst_Plain(benchmark::State& state) {
   static const auto queries = [] {
     std::vector<Query> all = Queries(1, 11);
     for (const auto& q : Queries(3, 11)) all.push_back(q);
@@ -214,7 +216,7 @@ void BM_PlainReadingWorst(benchmark::State& state) {
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(Bench::AllocationCount() - before),
                                                 benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PlainReadingWorst);
+BENCHMARK(BM_SearchOnlyWorst_Plain);
 
 BENCHMARK(BM_OrderCardsRandom)->Arg(10)->Arg(11);
 BENCHMARK(BM_OrderCardsWorst)->Arg(10)->Arg(11);
@@ -222,13 +224,13 @@ BENCHMARK(BM_TakeCheckDense)->Arg(10)->Arg(11);
 BENCHMARK(BM_TakeCheckWorst)->Arg(10)->Arg(11);
 BENCHMARK(BM_BuiltWorstCases);
 
-// The slowest single query found, run alone and repeatedly.
+// The query with the most combinations, run alone and repeatedly.
 void BM_SlowestSingleQuery(benchmark::State& state) {
   static const Query query = [] {
     std::vector<Query> all;
     for (const auto& q : Queries(1, 11)) all.push_back(q);
     for (const auto& q : Queries(3, 11)) all.push_back(q);
-    return Slowest(all, 1).front();
+    return Worst(all, 1).front();
   }();
   state.SetLabel(CardUtil::ToString(query.hand) + " + " + CardUtil::ToString(query.taken));
   Measure(state, {query});

@@ -126,7 +126,8 @@ void APIGeneric::BackScene(DelegateAPICallback callback) { SceneGeneric::Instanc
 void APIGeneric::RequestTimeOut() { SceneGeneric::Instance().RequestTimeOut(); }
 
 std::shared_ptr<AppGameOption> APIGeneric::GetOptionInfo(std::string& version) {
-  auto details = OrvaneMain::Setting()->ClientDetails();
+  auto setting = OrvaneMain::Setting();
+  auto details = setting ? setting->ClientDetails() : nullptr;
   version = details && details->version ? details->version->ToString() : std::string();
   return AppSession::Option();
 }

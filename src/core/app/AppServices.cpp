@@ -99,9 +99,22 @@ void AppServices::SetSleepTimeout(int timeout) {
   if (platform.setSleepTimeout) platform.setSleepTimeout(timeout);
 }
 
+namespace {
+// "tel:" and 1 to 20 digits or '+'.
+bool IsPhoneLink(std::string_view url) {
+  if (!url.starts_with("tel:")) return false;
+  const std::string_view number = url.substr(4);
+  if (number.empty() || number.size() > 20) return false;
+  for (char c : number) {
+    if (!((c >= '0' && c <= '9') || c == '+')) return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool AppServices::OpenUrl(std::string_view url) {
-  const bool allowed =
-      url.starts_with("https://") || url.starts_with("http://") || url.starts_with("market://") || IsSmsLink(url);
+  const bool allowed = url.starts_with("https://") || url.starts_with("http://") || url.starts_with("market://") ||
+                       IsPhoneLink(url) || IsSmsLink(url);
   if (!allowed || HasForbiddenCharacter(url) || url.size() > 2048) {
     Logger::LogWarning("Address not opened: its scheme or characters are not allowed");
     return false;

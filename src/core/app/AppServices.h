@@ -86,8 +86,9 @@ class AppServices {
   static void SetSleepTimeout(int timeout);
 
   // Hands an address to the platform's opener when its scheme is allowed
-  // (http, https, market, and "sms:" in the form SmsLink makes) and it holds
-  // no blank or control character; false, logged, otherwise.
+  // (http, https, market, "tel:" with 1 to 20 digits or '+', and "sms:" in
+  // the form SmsLink makes) and it holds no blank or control character;
+  // false, logged, otherwise.
   static bool OpenUrl(std::string_view url);
   // "market://details?id={0}" for a store id made of letters, digits, "."
   // and "_"; none for anything else.

@@ -33,6 +33,10 @@ class EventDispatcher {
   Channel<EScene, EScene> onChangeScene;
   Channel<EMessage, const std::string&> onNoticeMessage;
   Channel<const std::string&> onReconnect;
+  // The link was lost or resumed and the waits of the requests it carried
+  // are over: a loading overlay ends. The text, when not empty, is the one
+  // notice to show for the requests that failed.
+  Channel<const std::string&> onLinkLost;
   Channel<EUpgrade, const std::string&, const std::string&> onWarningUpgrade;
   Channel<const std::shared_ptr<Model::DataDailyGift>&> onDailyGift;
   Channel<const std::shared_ptr<Model::DataChat>&> onChatMessage;
@@ -45,6 +49,7 @@ class EventDispatcher {
   void SetChangeScene(EScene fromScene, EScene toScene) { onChangeScene.Invoke(fromScene, toScene); }
   void SetNoticeMessage(EMessage type, const std::string& message) { onNoticeMessage.Invoke(type, message); }
   void SetReconnect(const std::string& message) { onReconnect.Invoke(message); }
+  void SetLinkLost(const std::string& notice) { onLinkLost.Invoke(notice); }
   void SetWarningUpgrade(EUpgrade type, const std::string& message, const std::string& url) {
     onWarningUpgrade.Invoke(type, message, url);
   }

@@ -1,6 +1,7 @@
 #include "core/flow/SceneGeneric.h"
 
 #include <algorithm>
+#include <any>
 
 #include "core/app/AppGlobal.h"
 #include "core/app/AppSession.h"
@@ -56,9 +57,44 @@ std::int32_t IntOf(const KvObject* payload, std::string_view key, bool& present)
   return value.ValueOr(0);
 }
 
-void Send(const RequestPool::Request& request) { OrvaneMain::Socket().Request(request); }
-
 }  // namespace
+
+void SceneGeneric::Send(const RequestPool::Request& request) {
+  auto& socket = OrvaneMain::Socket();
+  // Handed over whatever the state, as the socket layer expects; the client
+  // drops it with a warning when it cannot go out.
+  socket.Request(request);
+  if (socket.IsConnected()) return;
+  Logger::LogWarning("A request was made while the link is down: the pending requests fail");
+  OrvaneMain::Setting()->Threading().QueueOnMainThread([] {
+    SceneGeneric& self = Instance();
+    if (self.FailPendingRequests()) OrvaneMain::Dispatcher().SetLinkLost(kLinkLostText);
+  });
+}
+
+bool SceneGeneric::FailPendingRequests() {
+  const std::string text = kLinkLostText;
+  bool failed = false;
+  auto fail = [&failed](auto& slot, auto&&... args) {
+    if (!slot) return;
+    failed = true;
+    AnswerSlot(slot, std::forward<decltype(args)>(args)...);
+  };
+  fail(onAdminMessageCallback, false, text);
+  fail(onChangePasswordCallback, false, text);
+  fail(onReadMessageCallBack, false, text);
+  fail(onDeleteMessageCallback, false, text);
+  fail(onTransferMessageCallback, false, text);
+  fail(onJarHistoriesCallBack, false, text, std::shared_ptr<Model::JarHistories>());
+  fail(onTopupDone, false, text, std::any());
+  fail(SceneLogin::Instance().onLoginCallback, false, text);
+  fail(SceneWorldGame::Instance().onPlayGameCallback, false, text);
+  fail(SceneLobby::Instance().onJoinRoomCallback, false, text, 0);
+  fail(SceneLobby::Instance().onQuickJoinRoomCallback, false, text, 0);
+  fail(SceneLobby::Instance().onCreateRoomCallback, false, text, 0);
+  fail(SceneGameplay::Instance().onQuitGameCallback, false, text);
+  return failed;
+}
 
 void SceneGeneric::StartListenerEvent() {
   auto& token = GenericListener();
@@ -172,6 +208,8 @@ void SceneGeneric::GenericProcessEvents(const std::string& eventType, const ISoc
   if (eventType == Realtime::EventType::Login) return;  // the reply comes as "auth"
   if (eventType == Realtime::EventType::ConnectionLost) {
     OnConnectionLost(response);
+  } else if (eventType == Realtime::EventType::ConnectionResume) {
+    OnConnectionResume();
   } else if (eventType == Realtime::EventType::Connection) {
     OnConnection(response);
   } else if (eventType == Realtime::EventType::ExtensionResponse) {
@@ -200,16 +238,30 @@ void SceneGeneric::OnConnection(const ISocketResponse& response) {
 void SceneGeneric::OnConnectionLost(const ISocketResponse& response) {
   const std::string reason = response.Params().GetText("reason").ValueOr("");
   Logger::Log(ELogColor::CYAN, "Lost Connection Reason: {0}", {reason});
+  const bool failed = FailPendingRequests();
+  bool offered = false;
   if (reason == Realtime::LostReason::Idle) {
     DisconnectAndLogin();
     OrvaneMain::Dispatcher().SetReconnect(kLostConnectionText);
+    offered = true;
   } else if (reason == Realtime::LostReason::Unknown) {
     Model::IScene* current = SceneHandler::Instance().Current();
     if (current != nullptr && current->SceneType() != EScene::LoginScene) {
       OrvaneMain::Dispatcher().SetReconnect(kLostConnectionText);
       DisconnectAndLogin();
+      offered = true;
     }
   }
+  // The reconnect offer already says the link is gone.
+  OrvaneMain::Dispatcher().SetLinkLost(failed && !offered ? kLinkLostText : "");
+}
+
+void SceneGeneric::OnConnectionResume() {
+  // The session goes on, but what the server answered while the link was
+  // down never arrives.
+  const bool failed = FailPendingRequests();
+  if (failed) Logger::LogWarning("The link was resumed: the requests waiting for an answer failed");
+  OrvaneMain::Dispatcher().SetLinkLost(failed ? kLinkLostText : "");
 }
 
 void SceneGeneric::OnExtension(const std::string& eventType, const ISocketResponse& response) {

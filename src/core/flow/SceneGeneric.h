@@ -4,6 +4,7 @@
 
 #include "core/flow/Delegates.h"
 #include "foundation/util/BaseSingleton.h"
+#include "network/socket/RequestPool.h"
 #include "network/socket/SocketMessages.h"
 
 namespace Orvane::Core::Flow {
@@ -18,9 +19,27 @@ using Network::Socket::ISocketResponse;
 // (one pending callback per slot; a new request replaces an unanswered
 // one), fails every pending callback on "er", and finally hands every
 // extension response to the mini game's logic. Main thread.
+//
+// A lost link (any reason, any scene, the login scene too) and a resumed one
+// end every pending request: an answer sent while the link was down is
+// gone. Each pending callback then fails once with kLinkLostText, and one
+// notice says so unless the reconnect offer does. A lost login is failed,
+// never sent again by itself: against a server that cuts every login that
+// would loop. A request made while the link is down fails the same way on
+// the next main-thread turn instead of waiting for an answer that cannot
+// come.
 class SceneGeneric final : public BaseSingleton<SceneGeneric> {
  public:
   static constexpr const char* kLostConnectionText = "Bạn bị mất kết nối. Bạn có muốn kết nối lại?";
+  static constexpr const char* kLinkLostText = "Mất kết nối tới máy chủ, vui lòng thử lại.";
+
+  // Hands the request to the socket; while it is not connected the request
+  // cannot go out, and every pending callback fails on the next main-thread
+  // turn.
+  static void Send(const Network::Socket::RequestPool::Request& request);
+  // Fails every pending callback of this handler and of the scene objects
+  // once with kLinkLostText; whether any was pending.
+  bool FailPendingRequests();
 
   // Adds the common handler to the socket's listeners (once).
   static void StartListenerEvent();
@@ -79,6 +98,7 @@ class SceneGeneric final : public BaseSingleton<SceneGeneric> {
   SceneGeneric() = default;
   void OnConnection(const ISocketResponse& response);
   void OnConnectionLost(const ISocketResponse& response);
+  void OnConnectionResume();
   void OnExtension(const std::string& eventType, const ISocketResponse& response);
 };
 

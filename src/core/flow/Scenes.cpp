@@ -1,5 +1,7 @@
 #include "core/flow/Scenes.h"
 
+#include "core/flow/SceneGeneric.h"
+
 #include "core/app/AppGlobal.h"
 #include "core/app/AppSession.h"
 #include "core/app/OrvaneMain.h"
@@ -21,7 +23,7 @@ namespace Utility = Utils::Utility;
 using Network::Socket::RequestPool;
 
 namespace {
-void Send(const RequestPool::Request& request) { OrvaneMain::Socket().Request(request); }
+void Send(const RequestPool::Request& request) { SceneGeneric::Send(request); }
 }  // namespace
 
 // ---- login --------------------------------------------------------------------

@@ -74,6 +74,9 @@ class AppSetting {
   void ChangeScene(EScene fromScene, EScene toScene);
 
   const std::string& SceneName() const { return sceneName_; }
+  // Records a scene as the current one before its load (the lobby's back
+  // press names the game chooser at once, ahead of the server's answer).
+  void SetSceneName(std::string name) { sceneName_ = std::move(name); }
 
  private:
   OrvaneApp& shell_;

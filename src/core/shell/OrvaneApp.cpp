@@ -4,6 +4,7 @@
 #include "core/app/AppGlobal.h"
 #include "core/app/GameUtil.h"
 #include "core/app/OrvaneMain.h"
+#include "core/dialogs/LoadingView.h"
 #include "core/download/AppDLCache.h"
 #include "core/flow/SceneHandler.h"
 #include "engine/Engine.h"
@@ -118,6 +119,13 @@ void OrvaneApp::SubscribeApplicationEvents() {
       if (shell == nullptr || CurrentSceneType() == EScene::GameplayScene) return;
       shell->ExecuteFuntion(0.2f, [value] { AppServices::Dialogs().ShowAnnouncement(value); });
     });
+  });
+
+  events.onLinkLost.Add(this, [this](const std::string& notice) {
+    // Whatever the overlay waited for will not come now.
+    if (Service::LoadingView* loading = Service::LoadingView::Existing()) loading->Show(false);
+    if (notice.empty()) return;
+    ExecuteFuntion(0.5f, [notice] { AppServices::Dialogs().ShowMessageAdmin("THÔNG BÁO", notice, nullptr); });
   });
 
   events.onReconnect.Add(this, [this](const std::string& message) {

@@ -39,6 +39,12 @@ class ArtAtlas {
   const SpriteFrame* Find(std::string_view sprite) const;
   // A copy of one sprite's pixels; empty for an unknown name.
   Pixmap Extract(std::string_view sprite) const;
+  // Hands the page over (to a texture); the atlas keeps only its frames.
+  Pixmap TakePage() {
+    Pixmap taken = std::move(page);
+    page = Pixmap();
+    return taken;
+  }
 
  private:
   std::string name;

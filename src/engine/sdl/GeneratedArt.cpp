@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
+#include <iterator>
 #include <string>
 
 #include "engine/sdl/Painter.h"
@@ -605,14 +607,27 @@ std::shared_ptr<ArtAtlas> GeneratedArt::BuildTable() {
 }
 
 ArtSet GeneratedArt::Build(TextRenderer& text) {
+  // One worker per atlas, each with its own text renderer (fonts are not
+  // shared between threads); the cards, the largest, are painted here.
+  using Painter = std::shared_ptr<ArtAtlas> (*)(TextRenderer&);
+  static constexpr Painter painters[] = {
+      &GeneratedArt::BuildCards,  &GeneratedArt::BuildChips, [](TextRenderer&) { return BuildDice(); },
+      &GeneratedArt::BuildDigits, &GeneratedArt::BuildBadges, &GeneratedArt::BuildUi,
+      [](TextRenderer&) { return BuildTable(); },
+  };
+  constexpr std::size_t count = std::size(painters);
+  std::vector<std::future<std::shared_ptr<ArtAtlas>>> workers;
+  workers.reserve(count - 1);
+  const FontFiles files = text.Files();
+  for (std::size_t i = 1; i < count; ++i) {
+    workers.push_back(std::async(std::launch::async, [files, painter = painters[i]] {
+      TextRenderer own(files, 4u * 1024u * 1024u);
+      return painter(own);
+    }));
+  }
   ArtSet set;
-  set.atlases.push_back(BuildCards(text));
-  set.atlases.push_back(BuildChips(text));
-  set.atlases.push_back(BuildDice());
-  set.atlases.push_back(BuildDigits(text));
-  set.atlases.push_back(BuildBadges(text));
-  set.atlases.push_back(BuildUi(text));
-  set.atlases.push_back(BuildTable());
+  set.atlases.push_back(painters[0](text));
+  for (auto& worker : workers) set.atlases.push_back(worker.get());
   return set;
 }
 

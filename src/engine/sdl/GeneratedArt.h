@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ class GeneratedArt {
   static constexpr const char* BadgeAtlas = "badges";  // action, result and phase badges
   static constexpr const char* UiAtlas = "ui";         // buttons, panels, frames, bars
   static constexpr const char* TableAtlas = "table";   // "table_bg"
+
+  // Raised whenever a picture is painted differently: it keys the art
+  // cache, so that no run reads pictures an older painter made.
+  static constexpr std::uint32_t GeneratorVersion = 1;
 
   static constexpr int CardWidth = 120;
   static constexpr int CardHeight = 168;

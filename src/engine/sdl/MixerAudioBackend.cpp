@@ -166,8 +166,10 @@ int MixerAudioBackend::MixerVolume(VoiceId voice) const {
 
 int MixerAudioBackend::PlayingCount() const { return open ? Mix_Playing(-1) : 0; }
 
-std::shared_ptr<IAudioBackend> MakeAudioBackend() {
-  auto mixer = std::make_shared<MixerAudioBackend>(SoundSynth::MakeAll());
+std::shared_ptr<IAudioBackend> MakeAudioBackend() { return MakeAudioBackend(SoundSynth::MakeAll()); }
+
+std::shared_ptr<IAudioBackend> MakeAudioBackend(std::map<std::string, SoundClip, std::less<>> clips) {
+  auto mixer = std::make_shared<MixerAudioBackend>(std::move(clips));
   if (mixer->Ok()) {
     return mixer;
   }

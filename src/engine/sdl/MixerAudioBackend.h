@@ -71,5 +71,8 @@ class MixerAudioBackend final : public IAudioBackend {
 // The mixer when a sound device opens, otherwise the silent backend, with
 // every synthesised clip.
 std::shared_ptr<IAudioBackend> MakeAudioBackend();
+// The same with clips synthesised beforehand (on another thread, while the
+// art is painted).
+std::shared_ptr<IAudioBackend> MakeAudioBackend(std::map<std::string, SoundClip, std::less<>> clips);
 
 }  // namespace Orvane::Engine::Sdl

@@ -4,6 +4,11 @@
 
 namespace Orvane::Engine::Sdl {
 
+std::mutex& FontLibraryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 SurfacePtr WrapPixmap(Pixmap& pixmap) {
   return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(pixmap.Data(), pixmap.Width(), pixmap.Height(), 32,
                                                        pixmap.Pitch(), SDL_PIXELFORMAT_RGBA32));

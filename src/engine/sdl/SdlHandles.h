@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <memory>
+#include <mutex>
 
 #include "engine/sdl/Pixmap.h"
 
@@ -24,8 +25,16 @@ struct RendererDeleter {
 struct WindowDeleter {
   void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
+// Opening and closing fonts touch the font library SDL_ttf shares between
+// all fonts, so they take this lock; drawing with a font that one thread
+// owns needs none (the art is painted on several threads at once).
+std::mutex& FontLibraryLock();
+
 struct FontDeleter {
-  void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+  void operator()(TTF_Font* f) const {
+    const std::lock_guard<std::mutex> lock(FontLibraryLock());
+    TTF_CloseFont(f);
+  }
 };
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;

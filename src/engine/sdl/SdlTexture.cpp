@@ -22,11 +22,16 @@ bool AllOpaque(const Pixmap& p) {
 }
 }  // namespace
 
-SdlTexture::SdlTexture(Pixmap pixels_)
+SdlTexture::SdlTexture(Pixmap pixels_, PixelRetention retention_)
     : Texture(pixels_.Width(), pixels_.Height()),
       pixels(std::move(pixels_)),
       serial(nextSerial.fetch_add(1)),
-      opaque(AllOpaque(pixels)) {}
+      opaque(AllOpaque(pixels)),
+      retention(retention_) {}
+
+void SdlTexture::Uploaded() {
+  if (retention == PixelRetention::ReleaseAfterUpload) pixels = Pixmap();
+}
 
 void SdlTexture::SetBorder(const Rect& textureRect, Border border) {
   for (auto& [rect, b] : borders) {
@@ -72,10 +77,11 @@ std::shared_ptr<Texture> SdlGraphicsDevice::DecodeImage(std::span<const std::uin
   return std::make_shared<SdlTexture>(std::move(*pixels));
 }
 
-std::shared_ptr<SpriteAtlas> MakeSpriteAtlas(const ArtAtlas& art) {
-  auto texture = std::make_shared<SdlTexture>(art.Page());
+namespace {
+
+std::shared_ptr<SpriteAtlas> SpritesOn(const ArtAtlas& art, const std::shared_ptr<SdlTexture>& texture) {
   auto atlas = std::make_shared<SpriteAtlas>(art.Name());
-  const float pageHeight = static_cast<float>(art.Page().Height());
+  const float pageHeight = static_cast<float>(texture->Height());
   for (const SpriteFrame& f : art.Frames()) {
     Sprite sprite;
     sprite.name = f.name;
@@ -94,9 +100,21 @@ std::shared_ptr<SpriteAtlas> MakeSpriteAtlas(const ArtAtlas& art) {
   return atlas;
 }
 
+}  // namespace
+
+std::shared_ptr<SpriteAtlas> MakeSpriteAtlas(const ArtAtlas& art) {
+  return SpritesOn(art, std::make_shared<SdlTexture>(art.Page()));
+}
+
 void RegisterAtlases(AtlasRegistry& registry, const ArtSet& art) {
   for (const auto& atlas : art.atlases) {
     registry.Register(MakeSpriteAtlas(*atlas));
+  }
+}
+
+void RegisterAtlases(AtlasRegistry& registry, ArtSet&& art, PixelRetention retention) {
+  for (auto& atlas : art.atlases) {
+    registry.Register(SpritesOn(*atlas, std::make_shared<SdlTexture>(atlas->TakePage(), retention)));
   }
 }
 

@@ -13,14 +13,24 @@
 
 namespace Orvane::Engine::Sdl {
 
+// What becomes of a texture's pixels in memory once a renderer has them.
+enum class PixelRetention : std::uint8_t {
+  Keep,                // every renderer can upload them (tests, off-screen and window at once)
+  ReleaseAfterUpload,  // one renderer only: the picture is kept once, by it
+};
+
 // A texture of the SDL backend: the pixels stay in memory, and each render
 // backend uploads them once to its own renderer (so the same atlases serve a
-// window and an off-screen renderer alike).
+// window and an off-screen renderer alike), unless they are released after
+// the first upload.
 class SdlTexture final : public Texture {
  public:
-  explicit SdlTexture(Pixmap pixels);
+  explicit SdlTexture(Pixmap pixels, PixelRetention retention = PixelRetention::Keep);
 
+  // Empty once released.
   const Pixmap& Pixels() const { return pixels; }
+  // A renderer has its own copy now; frees ours when the texture lets it.
+  void Uploaded();
   // Unique for the life of the process: the key of renderers' uploads.
   std::uint64_t Serial() const { return serial; }
   // No pixel is even partly transparent (drawn without blending).
@@ -41,6 +51,7 @@ class SdlTexture final : public Texture {
   Pixmap pixels;
   std::uint64_t serial;
   bool opaque;
+  PixelRetention retention;
   std::vector<std::pair<Rect, Border>> borders;
 };
 
@@ -57,5 +68,8 @@ class SdlGraphicsDevice final : public IGraphicsDevice {
 std::shared_ptr<SpriteAtlas> MakeSpriteAtlas(const ArtAtlas& art);
 // Every atlas of the set, registered under its own name.
 void RegisterAtlases(AtlasRegistry& registry, const ArtSet& art);
+// The same, taking the pages over instead of copying them; the set is left
+// without pixels.
+void RegisterAtlases(AtlasRegistry& registry, ArtSet&& art, PixelRetention retention);
 
 }  // namespace Orvane::Engine::Sdl

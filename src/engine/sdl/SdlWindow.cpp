@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <string>
 
+#include "engine/sdl/FramePacer.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/EngineLog.h"
 
@@ -13,6 +16,10 @@ namespace Orvane::Engine::Sdl {
 namespace {
 
 std::atomic<bool> terminationRequested{false};
+
+// Set while the program loads, before main: the start-up time of a scene's
+// first frame is counted from here.
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
 
 extern "C" void OnTerminationSignal(int) { terminationRequested.store(true); }
 
@@ -57,6 +64,9 @@ struct SdlWindow::Impl {
   RendererPtr renderer;
   bool vsync = false;
   bool minimised = false;
+  double lastPresentSeconds = 0;
+  bool presented = false;
+  std::string lastSceneShown;
   Vector2 lastPointer{640, 360};
 
   // Window coordinates to design units: window points may be fewer than
@@ -102,8 +112,13 @@ SdlWindow::SdlWindow(Engine& engine_, std::shared_ptr<TextRenderer> text, Window
     return;
   }
   SDL_RendererInfo info;
-  impl->vsync = SDL_GetRendererInfo(impl->renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  const bool haveInfo = SDL_GetRendererInfo(impl->renderer.get(), &info) == 0;
+  impl->vsync = haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   backend = std::make_unique<SdlRenderBackend>(impl->renderer.get(), std::move(text));
+  // Only the software renderer draws into a surface that keeps its pixels
+  // after a present; other back buffers must be drawn whole.
+  const bool software = haveInfo && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  backend->redrawPolicy = software ? SdlRenderBackend::RedrawPolicy::Regions : SdlRenderBackend::RedrawPolicy::WholeFrame;
   engine.SetRenderBackend(backend.get());
   SDL_StartTextInput();
 }
@@ -153,6 +168,12 @@ void SdlWindow::PumpEvents() {
               impl->minimised = false;
               engine.InjectApplicationPause(false);
             }
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+            // The window's pixels are gone or resized: the next frame draws whole.
+            backend->Invalidate();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: engine.InjectApplicationFocus(true); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: engine.InjectApplicationFocus(false); break;
@@ -206,13 +227,28 @@ void SdlWindow::PumpEvents() {
 void SdlWindow::Step(double dt) {
   PumpEvents();
   engine.Frame(dt);
-  if (impl->renderer) {
+  impl->presented = false;
+  // An unchanged frame drew nothing: the screen already shows it.
+  if (impl->renderer && backend->WasDrawn()) {
+    const Uint64 before = SDL_GetPerformanceCounter();
     SDL_RenderPresent(impl->renderer.get());
+    impl->lastPresentSeconds =
+        static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency());
+    impl->presented = true;
+    const std::string& scene = engine.Scenes().ActiveSceneName();
+    if (scene != impl->lastSceneShown) {
+      // How long start-up and scene changes take, as the user sees them.
+      impl->lastSceneShown = scene;
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - programStart);
+      LogInfo("First frame of {0} after {1} ms", scene, ms.count());
+    }
   }
 }
 
 int SdlWindow::Run() {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const auto seconds = [frequency](Uint64 counter) { return static_cast<double>(counter) / frequency; };
+  FramePacer pacer(impl->vsync);
   Uint64 last = SDL_GetPerformanceCounter();
   while (!engine.QuitRequested()) {
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -223,10 +259,11 @@ int SdlWindow::Run() {
     if (impl->minimised) {
       // Nothing is shown: wait for events instead of spinning.
       SDL_WaitEventTimeout(nullptr, 50);
-    } else if (!impl->vsync) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-      if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+      continue;
     }
+    const double sleep =
+        pacer.AfterFrame(seconds(now), seconds(SDL_GetPerformanceCounter()), impl->presented, impl->lastPresentSeconds);
+    if (sleep > 0) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
   }
   return 0;
 }

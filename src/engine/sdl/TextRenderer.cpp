@@ -81,7 +81,12 @@ struct TextRenderer::Impl {
       return it->second.get();
     }
     const std::string& path = bold ? files.bold : files.regular;
-    FontPtr font(path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size));
+    FontPtr font;
+    if (!path.empty()) {
+      const std::lock_guard<std::mutex> lock(FontLibraryLock());
+      font.reset(TTF_OpenFont(path.c_str(), size));
+      if (font) TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
+    }
     if (!font) {
       if (!failedOnce) {
         LogError("The font {0} could not be opened: {1}", path, TTF_GetError());
@@ -89,7 +94,6 @@ struct TextRenderer::Impl {
       }
       return nullptr;
     }
-    TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
     TTF_Font* raw = font.get();
     fonts.emplace(key, std::move(font));
     return raw;
@@ -122,6 +126,8 @@ TextRenderer::TextRenderer(FontFiles files, std::size_t cacheBytes) : impl(std::
 }
 
 TextRenderer::~TextRenderer() = default;
+
+const FontFiles& TextRenderer::Files() const { return impl->files; }
 
 bool TextRenderer::Ok() const { return impl->Font(24, false) != nullptr; }
 

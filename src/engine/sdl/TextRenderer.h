@@ -60,6 +60,9 @@ class TextRenderer {
   TextRenderer& operator=(const TextRenderer&) = delete;
 
   bool Ok() const;
+  // The font files it draws with. A renderer is used by one thread at a
+  // time; another thread makes its own from the same files.
+  const FontFiles& Files() const;
 
   TextLayout Layout(std::string_view text, const TextStyle& style);
   // The width of the widest line, for layouts that size themselves to text.

@@ -145,4 +145,28 @@ std::string FromUtf16Le(std::string_view bytes) {
   return out;
 }
 
+char32_t ToUpper(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 0x20;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;      // Latin-1: à..þ
+  if (c >= 0x100 && c <= 0x17F && (c & 1) == 1) return c - 1;    // Latin Extended-A pairs: đ, ĩ, ũ ...
+  if (c == 0x1A1 || c == 0x1B0) return c - 1;                    // ơ, ư
+  if (c >= 0x1EA0 && c <= 0x1EF9 && (c & 1) == 1) return c - 1;  // ạ .. ỹ
+  return c;
+}
+
+std::string ToUpper(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) Append(out, ToUpper(Next(text, pos)));
+  return out;
+}
+
+std::string UpperInitial(std::string_view text) {
+  if (text.empty()) return "";
+  std::size_t pos = 0;
+  std::string out;
+  Append(out, ToUpper(Next(text, pos)));
+  return out;
+}
+
 }  // namespace Orvane::Utils::Utf8

@@ -29,6 +29,18 @@ std::size_t PrefixBytes(std::string_view text, std::size_t count);
 // `text` with every malformed sequence replaced by U+FFFD.
 std::string Sanitize(std::string_view text);
 
+// The upper-case form of a letter of the Latin alphabets Vietnamese uses
+// (ASCII, Latin-1, the Latin Extended-A pairs, ơ, ư and the Vietnamese
+// block); any other code point is returned as it is.
+char32_t ToUpper(char32_t codePoint);
+
+// `text` with each such letter in upper case (malformed input becomes
+// U+FFFD).
+std::string ToUpper(std::string_view text);
+
+// The first code point of `text` in upper case; "" for an empty text.
+std::string UpperInitial(std::string_view text);
+
 // UTF-16 little-endian bytes of `text` (code points beyond U+FFFF become
 // surrogate pairs; malformed input becomes U+FFFD).
 std::string ToUtf16Le(std::string_view text);

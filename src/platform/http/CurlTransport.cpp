@@ -1,8 +1,11 @@
 #include "platform/http/CurlTransport.h"
 
+#include "platform/http/TimeoutScheduler.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -147,9 +150,9 @@ std::string Setup(CurlTransfer& t, const CurlTransportOptions& options) {
   set(curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L));
   set(curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress));
   set(curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t));
-  if (t.request.timeLimit.count() > 0) {
-    set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.request.timeLimit.count())));
-  }
+  const std::chrono::milliseconds limit =
+      t.request.timeLimit.count() > 0 ? t.request.timeLimit : options.defaultTimeLimit;
+  if (limit.count() > 0) set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count())));
   if (!t.request.userAgent.empty()) set(curl_easy_setopt(e, CURLOPT_USERAGENT, t.request.userAgent.c_str()));
 
   std::vector<std::string> headers = t.request.headers;
@@ -301,15 +304,19 @@ CurlTransport::CurlTransport(CurlTransportOptions options) {
   thread_ = std::thread([core = core_] { RunLoop(core); });
 }
 
-CurlTransport::~CurlTransport() {
+CurlTransport::~CurlTransport() { Close(); }
+
+void CurlTransport::Close() {
   {
     std::lock_guard lock(core_->mutex);
     core_->stopping = true;
   }
   core_->Wake();
+  std::lock_guard lock(threadMutex_);
+  if (!thread_.joinable()) return;
   if (thread_.get_id() == std::this_thread::get_id()) {
-    // The last owner let go inside a completion: the thread ends by itself
-    // once that completion returns, and keeps the shared part alive.
+    // Closed inside a completion: the thread ends by itself once that
+    // completion returns, and keeps the shared part alive.
     thread_.detach();
   } else {
     thread_.join();
@@ -318,10 +325,20 @@ CurlTransport::~CurlTransport() {
 
 std::shared_ptr<ITransfer> CurlTransport::Start(TransferRequest request, Completion done) {
   auto transfer = std::make_shared<CurlTransfer>(core_, std::move(request), std::move(done));
+  bool closed = false;
   {
     std::lock_guard lock(core_->mutex);
-    core_->incoming.push_back(transfer);
-    ++core_->active;
+    closed = core_->stopping;
+    if (!closed) {
+      core_->incoming.push_back(transfer);
+      ++core_->active;
+    }
+  }
+  if (closed) {
+    IHttpTransport::Completion completion = std::move(transfer->done);
+    transfer->done = nullptr;
+    if (completion) completion(Ended("The transport was closed", TransferOutcome::Aborted));
+    return transfer;
   }
   core_->Wake();
   return transfer;
@@ -337,10 +354,50 @@ bool CurlTransport::WaitForIdle(std::chrono::milliseconds timeout) const {
   return core_->idle.wait_for(lock, timeout, [this] { return core_->active == 0; });
 }
 
+namespace {
+
+// Never destroyed: a transfer may still be started while the process exits,
+// and must then find a closed transport rather than a destroyed one.
+struct SharedTransport {
+  std::mutex mutex;
+  std::shared_ptr<CurlTransport> transport;
+  // Closed before it was made: made closed.
+  bool closed = false;
+};
+
+SharedTransport& Shared() {
+  static auto* shared = new SharedTransport();
+  return *shared;
+}
+
+void CloseSharedCurlTransport() {
+  std::shared_ptr<CurlTransport> transport;
+  {
+    std::lock_guard lock(Shared().mutex);
+    Shared().closed = true;
+    transport = Shared().transport;
+  }
+  if (transport) transport->Close();
+}
+
+}  // namespace
+
 std::shared_ptr<IHttpTransport> SharedCurlTransport() {
-  // Never destroyed: completions may still arrive while the process exits.
-  static auto* transport = new std::shared_ptr<IHttpTransport>(std::make_shared<CurlTransport>());
-  return *transport;
+  SharedTransport& shared = Shared();
+  std::lock_guard lock(shared.mutex);
+  if (!shared.transport) {
+    shared.transport = std::make_shared<CurlTransport>();
+    // Registered after whatever static objects exist by now, so it runs
+    // before they are destroyed.
+    std::atexit(CloseSharedCurlTransport);
+    if (shared.closed) shared.transport->Close();  // nothing of it runs yet
+  }
+  return shared.transport;
+}
+
+void CloseSharedHttp() {
+  CloseSharedCurlTransport();
+  CloseSharedTimeoutScheduler();
 }
 
 }  // namespace Orvane::Platform::Http

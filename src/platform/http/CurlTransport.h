@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -28,19 +29,27 @@ struct CurlTransportOptions {
   // authority, and for tests.
   std::string trustedCaPem;
   long maxRedirects = 5;
+  // The limit of a transfer whose request names none: nothing waits
+  // forever on a server that accepts and never answers.
+  std::chrono::milliseconds defaultTimeLimit{60'000};
 };
 
 class CurlTransport final : public IHttpTransport {
  public:
   explicit CurlTransport(CurlTransportOptions options = {});
-  // Aborts what is still running; each of those completions reports Aborted
-  // before the destructor returns (when the last owner lets go inside a
-  // completion, soon after).
+  // Close.
   ~CurlTransport() override;
   CurlTransport(const CurlTransport&) = delete;
   CurlTransport& operator=(const CurlTransport&) = delete;
 
+  // Once closed, the transfer ends at once, Aborted, its completion called
+  // before Start returns: no thread is left to run it.
   std::shared_ptr<ITransfer> Start(TransferRequest request, Completion done) override;
+
+  // Aborts what is still running and stops the thread: each of those
+  // completions reports Aborted before Close returns (called from inside a
+  // completion, soon after). Later calls do nothing.
+  void Close();
 
   // Transfers started and not completed yet.
   std::size_t ActiveCount() const;
@@ -50,10 +59,18 @@ class CurlTransport final : public IHttpTransport {
 
  private:
   std::shared_ptr<Detail::CurlCore> core_;
+  std::mutex threadMutex_;
   std::thread thread_;
 };
 
 // The application's transport, made on first use and kept for the run.
+// Closed by CloseSharedHttp, at the latest when the process exits.
 std::shared_ptr<IHttpTransport> SharedCurlTransport();
+
+// Closes the shared transport and the shared time-out scheduler (those made
+// so far), joining their threads: main() calls it before it returns, so no
+// thread of them runs while static objects are destroyed; it also runs from
+// atexit. Transfers started afterwards end at once, Aborted.
+void CloseSharedHttp();
 
 }  // namespace Orvane::Platform::Http

@@ -1,6 +1,7 @@
 #include "platform/http/TimeoutScheduler.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Orvane::Platform::Http {
 
@@ -91,15 +92,24 @@ struct SteadyTimeoutScheduler::Queue {
 SteadyTimeoutScheduler::SteadyTimeoutScheduler()
     : queue_(std::make_shared<Queue>()), thread_([queue = queue_] { queue->Run(); }) {}
 
-SteadyTimeoutScheduler::~SteadyTimeoutScheduler() {
+SteadyTimeoutScheduler::~SteadyTimeoutScheduler() { Close(); }
+
+void SteadyTimeoutScheduler::Close() {
+  std::vector<Queue::Item> dropped;
   {
     std::lock_guard lock(queue_->mutex);
     queue_->stopping = true;
+    dropped.swap(queue_->items);
   }
   queue_->changed.notify_all();
+  // What the dropped actions hold is released here, outside the lock.
+  for (Queue::Item& item : dropped) TimeoutHandle(std::move(item.entry)).Cancel();
+  dropped.clear();
+  std::lock_guard lock(threadMutex_);
+  if (!thread_.joinable()) return;
   if (thread_.get_id() == std::this_thread::get_id()) {
-    // The last owner let go inside an action: the thread ends by itself
-    // once the action returns.
+    // Closed inside an action: the thread ends by itself once the action
+    // returns.
     thread_.detach();
   } else {
     thread_.join();
@@ -108,13 +118,23 @@ SteadyTimeoutScheduler::~SteadyTimeoutScheduler() {
 
 TimeoutHandle SteadyTimeoutScheduler::After(std::chrono::milliseconds delay, std::function<void()> action) {
   auto entry = std::make_shared<Detail::TimeoutEntry>(std::move(action));
+  bool queued = false;
   {
     std::lock_guard lock(queue_->mutex);
-    queue_->items.push_back(Queue::Item{std::chrono::steady_clock::now() + delay, queue_->nextOrder++, entry});
-    std::push_heap(queue_->items.begin(), queue_->items.end(), Later<Queue::Item>);
+    if (!queue_->stopping) {
+      queue_->items.push_back(Queue::Item{std::chrono::steady_clock::now() + delay, queue_->nextOrder++, entry});
+      std::push_heap(queue_->items.begin(), queue_->items.end(), Later<Queue::Item>);
+      queued = true;
+    }
+  }
+  TimeoutHandle handle(entry);
+  if (!queued) {
+    // Closed: nothing will ever run it.
+    handle.Cancel();
+    return handle;
   }
   queue_->changed.notify_all();
-  return TimeoutHandle(entry);
+  return handle;
 }
 
 // ---- manual clock ------------------------------------------------------------
@@ -154,10 +174,42 @@ std::size_t ManualTimeoutScheduler::Pending() const {
   return count;
 }
 
+namespace {
+
+// Never destroyed: a time-out may still be armed while the process exits.
+struct SharedScheduler {
+  std::mutex mutex;
+  std::shared_ptr<SteadyTimeoutScheduler> scheduler;
+  // Closed before it was made: made closed.
+  bool closed = false;
+};
+
+SharedScheduler& Shared() {
+  static auto* shared = new SharedScheduler();
+  return *shared;
+}
+
+}  // namespace
+
 std::shared_ptr<ITimeoutScheduler> SharedTimeoutScheduler() {
-  // Never destroyed: transfers may still arm time-outs while the process exits.
-  static auto* scheduler = new std::shared_ptr<ITimeoutScheduler>(std::make_shared<SteadyTimeoutScheduler>());
-  return *scheduler;
+  SharedScheduler& shared = Shared();
+  std::lock_guard lock(shared.mutex);
+  if (!shared.scheduler) {
+    shared.scheduler = std::make_shared<SteadyTimeoutScheduler>();
+    std::atexit(CloseSharedTimeoutScheduler);
+    if (shared.closed) shared.scheduler->Close();  // nothing of it runs yet
+  }
+  return shared.scheduler;
+}
+
+void CloseSharedTimeoutScheduler() {
+  std::shared_ptr<SteadyTimeoutScheduler> scheduler;
+  {
+    std::lock_guard lock(Shared().mutex);
+    Shared().closed = true;
+    scheduler = Shared().scheduler;
+  }
+  if (scheduler) scheduler->Close();
 }
 
 }  // namespace Orvane::Platform::Http

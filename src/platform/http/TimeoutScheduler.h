@@ -71,17 +71,23 @@ struct TimeoutEntry {
 class SteadyTimeoutScheduler final : public ITimeoutScheduler {
  public:
   SteadyTimeoutScheduler();
-  // Pending time-outs are dropped without firing.
+  // Close.
   ~SteadyTimeoutScheduler() override;
   SteadyTimeoutScheduler(const SteadyTimeoutScheduler&) = delete;
   SteadyTimeoutScheduler& operator=(const SteadyTimeoutScheduler&) = delete;
 
+  // Once closed, the action is dropped and the handle is not pending.
   TimeoutHandle After(std::chrono::milliseconds delay, std::function<void()> action) override;
+
+  // Stops and joins the thread (unless called from inside an action);
+  // pending time-outs are dropped without firing. Later calls do nothing.
+  void Close();
 
  private:
   struct Queue;  // shared with the thread, which may outlive the scheduler
 
   std::shared_ptr<Queue> queue_;
+  std::mutex threadMutex_;
   std::thread thread_;
 };
 
@@ -112,5 +118,7 @@ class ManualTimeoutScheduler final : public ITimeoutScheduler {
 
 // The application's scheduler, made on first use and kept for the run.
 std::shared_ptr<ITimeoutScheduler> SharedTimeoutScheduler();
+// Closes it when it was made (see CloseSharedHttp); also run from atexit.
+void CloseSharedTimeoutScheduler();
 
 }  // namespace Orvane::Platform::Http

@@ -38,7 +38,8 @@ struct TransferRequest {
   bool followRedirects = true;
   // An answer body longer than this fails the transfer (TooLarge).
   std::size_t maxBodyBytes = 4u * 1024u * 1024u;
-  // The transport's own limit on the whole transfer; 0 for none.
+  // The transport's own limit on the whole transfer; 0: the transport's
+  // default (60 s for the curl transport). There is no "no limit".
   std::chrono::milliseconds timeLimit{0};
   // Bytes of the body received so far and the announced total (0 while
   // unknown). Called on the transport's thread, only when `received` grows.

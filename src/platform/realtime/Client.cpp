@@ -5,6 +5,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/post.hpp>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/realtime/FramedLink.h"
 #include "platform/realtime/TlsContext.h"
@@ -393,6 +395,7 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
     if (link_) link_->Close();
     link_.reset();
     handshakeDone_ = false;
+    livenessTimer_ = TimerHandle();
   }
 
   void CloseFromThisSide(bool shuttingDown) {
@@ -413,6 +416,7 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
     }
     asio::post(io, [this, wasConnected, shuttingDown] {
       resolver_.cancel();
+      livenessTimer_ = TimerHandle();
       if (link_ && wasConnected && handshakeDone_) {
         // Tells the server to end the session now rather than keep it for a
         // resume that will not come.
@@ -499,9 +503,11 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
     FramedLink::Callbacks callbacks;
     callbacks.onFrame = [this, epoch, link](const Transport::Frame& frame) {
       if (link != link_ || Stale(epoch)) return;
+      Heard();
       OnFrame(epoch, frame);
     };
-    callbacks.onBadFrame = [this, epoch](std::string_view problem) {
+    callbacks.onBadFrame = [this, epoch, link](std::string_view problem) {
+      if (link == link_) Heard();
       Log(epoch, LogLevel::Error, "dropped a frame from the server: " + std::string(problem));
     };
     callbacks.onEnd = [this, epoch, link](FramedLink::EndReason reason, const std::string& detail, bool midFrame) {
@@ -513,6 +519,64 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
     frame.mutable_handshake()->set_client_version(options_.clientVersion);
     if (!token.empty()) frame.mutable_handshake()->set_session_token(token);
     link->Send(frame);
+  }
+
+  // --- liveness (network thread) ----------------------------------------------
+  //
+  // A dead peer, a half-open TCP connection or a server stuck half-way
+  // through a frame all look the same from here: no complete frame arrives.
+  // The silence is measured on the timer source, from the last complete
+  // frame; one check timer at a time wakes for the next ping or the limit.
+
+  void StartLiveness(std::uint64_t epoch) {
+    lastHeard_ = options_.timers->Now();
+    pinged_ = false;
+    ArmLiveness(epoch);
+  }
+
+  void Heard() {
+    lastHeard_ = options_.timers->Now();
+    pinged_ = false;
+  }
+
+  void ArmLiveness(std::uint64_t epoch) {
+    livenessTimer_ = TimerHandle();
+    std::optional<Milliseconds> due;
+    if (options_.pingAfter.count() > 0 && !pinged_) due = lastHeard_ + options_.pingAfter;
+    if (options_.linkTimeout.count() > 0) {
+      Milliseconds limit = lastHeard_ + options_.linkTimeout;
+      due = due ? std::min(*due, limit) : limit;
+    }
+    if (!due) return;
+    Milliseconds delay = std::max(*due - options_.timers->Now(), Milliseconds{0});
+    livenessTimer_ = StartTimer(delay, [this, epoch, link = std::weak_ptr<FramedLink>(link_)] {
+      if (Stale(epoch) || !handshakeDone_ || !link_ || link.lock() != link_) return;
+      CheckLiveness(epoch);
+    });
+  }
+
+  void CheckLiveness(std::uint64_t epoch) {
+    Milliseconds quiet = options_.timers->Now() - lastHeard_;
+    if (options_.linkTimeout.count() > 0 && quiet >= options_.linkTimeout) {
+      bool midFrame = link_->IsMidFrame();
+      CloseLink();
+      Log(epoch, LogLevel::Warning,
+          "connection lost: no complete frame from the server for " + FormatDuration(options_.linkTimeout) +
+              (midFrame ? ", stopped in the middle of a frame" : ""));
+      ResumeOrLose(epoch);
+      return;
+    }
+    bool ping = options_.pingAfter.count() > 0 && !pinged_ && quiet >= options_.pingAfter;
+    if (ping) pinged_ = true;
+    // Armed before the ping can be answered or seen in the log: a test that
+    // moves the clock on at once must find the next check.
+    ArmLiveness(epoch);
+    if (ping) {
+      Transport::Frame frame;
+      frame.mutable_ping()->set_id(++lastPingId_);
+      link_->Send(frame);
+      Log(epoch, LogLevel::Debug, "the link is quiet: ping " + std::to_string(lastPingId_) + " sent");
+    }
   }
 
   void OnAttemptTimeout(std::uint64_t epoch, std::uint64_t attempt) {
@@ -554,6 +618,7 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
     bool wasUp = handshakeDone_;
     link_.reset();
     handshakeDone_ = false;
+    livenessTimer_ = TimerHandle();
     std::string why = reason == FramedLink::EndReason::PeerClosed ? "closed by the server" : detail;
     if (midFrame) why += " in the middle of a frame";
     if (!wasUp) {
@@ -566,6 +631,11 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
       return;
     }
     Log(epoch, LogLevel::Warning, "connection lost: " + why);
+    ResumeOrLose(epoch);
+  }
+
+  // An established link that broke without a word from the server.
+  void ResumeOrLose(std::uint64_t epoch) {
     int window = 0;
     bool haveSession = false;
     {
@@ -620,6 +690,9 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
         link_->Send(pong);
         return;
       }
+      case F::kPong:
+        Log(epoch, LogLevel::Debug, "ping " + std::to_string(frame.pong().id()) + " answered");
+        return;
       case F::kDisconnect: {
         std::string reason = frame.disconnect().reason();
         if (reason.empty()) reason = std::string(LostReason::Unknown);
@@ -672,6 +745,7 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
         if (!reply.session_token().empty()) sessionToken_ = reply.session_token();
       }
       CancelTimers();
+      StartLiveness(epoch);
       Emit(epoch, MakeEvent(EventType::ConnectionResume));
       return;
     }
@@ -687,6 +761,7 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
       sessionToken_ = reply.session_token();
     }
     CancelTimers();
+    StartLiveness(epoch);
     Emit(epoch, MakeEvent(EventType::Handshake));
     Event event = MakeEvent(EventType::Connection);
     event.params.PutBool("success", true);
@@ -767,6 +842,10 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
   std::shared_ptr<FramedLink> link_;
   bool handshakeDone_ = false;
   bool resumeAttempt_ = false;
+  TimerHandle livenessTimer_;
+  Milliseconds lastHeard_{0};
+  bool pinged_ = false;
+  std::uint64_t lastPingId_ = 0;
 };
 
 }  // namespace Detail

@@ -33,6 +33,12 @@
 // A frame over 1 MiB closes the connection with "unknown"; a frame that does
 // not decode is logged and dropped.
 //
+// Liveness. A link that brings no complete frame for pingAfter (5 s) gets a
+// ping; one that brings none for linkTimeout (10 s) is broken, whatever
+// half of a frame may have come: the same resume or "connectionLost"
+// "unknown" as a transport that ended. The server answers pings and pings a
+// quiet client in the same way.
+//
 // Thread safety: every member may be called from any thread. IsConnected is
 // lock-free.
 

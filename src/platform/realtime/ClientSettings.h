@@ -40,6 +40,14 @@ struct ClientOptions {
   Milliseconds connectTimeout{10'000};
   // Between two resume attempts inside the reconnection window.
   Milliseconds retryInterval{1'000};
+  // Liveness of an established link. After pingAfter without a complete
+  // frame from the server a ping goes out; after linkTimeout without one
+  // the link counts as broken, exactly like a transport that ended: a resume
+  // inside the reconnection window, else "connectionLost" "unknown". Bytes
+  // of an unfinished frame do not count, so a peer stuck half-way through a
+  // frame is noticed too. 0 switches either off.
+  Milliseconds pingAfter{5'000};
+  Milliseconds linkTimeout{10'000};
   std::size_t maxFrameBytes = kMaxFrameBytes;
   std::string clientVersion = "orvane-realtime/1";
 };

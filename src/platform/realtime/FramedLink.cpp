@@ -9,6 +9,22 @@
 
 namespace Orvane::Realtime {
 
+namespace {
+
+// asio's error categories are function-local statics, destroyed in the
+// reverse order of their making. Made here, while static objects are still
+// being initialised, they outlive everything made from main() on, so an error
+// formatted by a network thread that is still being stopped at exit never
+// meets a destroyed category.
+[[maybe_unused]] const bool errorCategoriesMade = [] {
+  (void)asio::error::get_misc_category();
+  (void)asio::error::get_ssl_category();
+  (void)asio::ssl::error::get_stream_category();
+  return true;
+}();
+
+}  // namespace
+
 std::shared_ptr<FramedLink> FramedLink::Create(asio::io_context& io, std::shared_ptr<asio::ssl::context> tls,
                                                std::size_t maxFrameBytes) {
   return std::shared_ptr<FramedLink>(new FramedLink(io, std::move(tls), maxFrameBytes));

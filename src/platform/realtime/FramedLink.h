@@ -67,6 +67,8 @@ class FramedLink : public std::enable_shared_from_this<FramedLink> {
   // period so that a peer that stops reading cannot hold a shutdown.
   void CloseAfterFlush(Milliseconds grace = Milliseconds{2000});
   bool IsOpen() const { return !closed_; }
+  // Part of a frame has come in and the rest has not.
+  bool IsMidFrame() const { return decoder_.IsMidFrame(); }
 
  private:
   FramedLink(asio::io_context& io, std::shared_ptr<asio::ssl::context> tls, std::size_t maxFrameBytes);

@@ -142,4 +142,8 @@ TimerHandle AsioTimerSource::Start(Milliseconds delay, std::function<void()> fn)
   return TimerHandle(state);
 }
 
+Milliseconds AsioTimerSource::Now() const {
+  return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 }  // namespace Orvane::Realtime

@@ -1,8 +1,8 @@
 #pragma once
 
 // The time source of the real-time library. Every time-out, retry and window
-// (connect time-out, reconnection window, the test server's idle time-out)
-// runs on an ITimerSource, so tests drive time by hand with a
+// (connect time-out, reconnection window, liveness pings and the silent-link
+// limit, the test server's idle time-out) runs on an ITimerSource, so tests drive time by hand with a
 // ManualTimerSource instead of waiting real seconds.
 //
 //   TimerHandle timeout = timers.Start(10s, [] { ... });
@@ -55,6 +55,9 @@ class ITimerSource {
   virtual ~ITimerSource() = default;
   // Calls fn once, after delay, unless the handle is cancelled first.
   virtual TimerHandle Start(Milliseconds delay, std::function<void()> fn) = 0;
+  // The source's current time, from an arbitrary origin: what its deadlines
+  // are measured on (the link's silence is measured with it).
+  virtual Milliseconds Now() const = 0;
 };
 
 // Time that moves only when the test says so.
@@ -65,7 +68,7 @@ class ManualTimerSource final : public ITimerSource {
   // Moves time forward and fires, on this thread and in deadline order, every
   // timer that falls due, including ones started by the callbacks themselves.
   void Advance(Milliseconds by);
-  Milliseconds Now() const;
+  Milliseconds Now() const override;
   // Timers started and neither fired nor cancelled.
   std::size_t Pending() const;
 
@@ -88,6 +91,7 @@ class AsioTimerSource final : public ITimerSource {
  public:
   explicit AsioTimerSource(asio::io_context& io) : io_(io) {}
   TimerHandle Start(Milliseconds delay, std::function<void()> fn) override;
+  Milliseconds Now() const override;
 
  private:
   asio::io_context& io_;

@@ -37,6 +37,14 @@ struct HallDialogArgs {
   // What a dialog is opened with beyond these (a player, a record ...).
   std::any data;
   std::shared_ptr<const Engine::Sprite> avatar;
+
+  // Arguments that carry only a record (and an avatar).
+  static HallDialogArgs Of(std::any data, std::shared_ptr<const Engine::Sprite> avatar = nullptr) {
+    HallDialogArgs args;
+    args.data = std::move(data);
+    args.avatar = std::move(avatar);
+    return args;
+  }
 };
 
 // The openers of those dialogs, registered by their owners at start-up.

@@ -81,18 +81,50 @@ void AppTableServices::QuitGame(QuitCallback callback) { API::Client::APIGamePla
 
 void AppTableServices::SendChat(const Core::Model::DataChat& line) { API::Client::APIGeneric::SendChat(line); }
 
-void AppTableServices::ShowInGameplay(std::function<void()> /*onClickQuit*/) { NotYet("the table's header bar"); }
-void AppTableServices::ShowFooterMenuInGame() { NotYet("the table's footer bar"); }
-void AppTableServices::ShowRoomInfo(const std::string& /*gameName*/, std::int32_t /*roomNumber*/, std::int32_t /*gold*/) {
-  NotYet("the room information");
+namespace {
+std::shared_ptr<ITableScreens>& InstalledScreens() {
+  static std::shared_ptr<ITableScreens> screens;
+  return screens;
 }
-void AppTableServices::ShowShortProfile(std::shared_ptr<Core::Model::DataPlayerController> /*player*/,
-                                        const Engine::Sprite* /*avatar*/, bool /*main*/) {
-  NotYet("a player's short profile");
+}  // namespace
+
+void AppTableServices::SetScreens(std::shared_ptr<ITableScreens> screens) { InstalledScreens() = std::move(screens); }
+ITableScreens* AppTableServices::Screens() { return InstalledScreens().get(); }
+
+namespace {
+// The call on the installed screens, or a line saying nobody shows `what`.
+template <class Call>
+void ToScreens(const char* what, Call&& call) {
+  // NOTE: held for the call, which may install other screens.
+  if (std::shared_ptr<ITableScreens> screens = InstalledScreens()) {
+    call(*screens);
+  } else {
+    NotYet(what);
+  }
 }
-void AppTableServices::ShowAnnouncements(std::shared_ptr<Core::Model::DataAnnouncements> /*announcements*/) {
-  NotYet("the announcements");
+}  // namespace
+
+void AppTableServices::ShowInGameplay(std::function<void()> onClickQuit) {
+  ToScreens("the table's header bar", [&](ITableScreens& s) { s.ShowInGameplay(std::move(onClickQuit)); });
 }
-void AppTableServices::ShowSetup() { NotYet("the settings"); }
+void AppTableServices::ShowFooterMenuInGame() {
+  ToScreens("the table's footer bar", [](ITableScreens& s) { s.ShowFooterMenuInGame(); });
+}
+void AppTableServices::ShowRoomInfo(const std::string& gameName, std::int32_t roomNumber, std::int32_t gold) {
+  ToScreens("the room information", [&](ITableScreens& s) { s.ShowRoomInfo(gameName, roomNumber, gold); });
+}
+void AppTableServices::ShowBanner1() { ToScreens("the bottom banner", [](ITableScreens& s) { s.ShowBanner1(); }); }
+void AppTableServices::HideBanner1() { ToScreens("the bottom banner", [](ITableScreens& s) { s.HideBanner1(); }); }
+void AppTableServices::ShowBanner2() { ToScreens("the top banner", [](ITableScreens& s) { s.ShowBanner2(); }); }
+void AppTableServices::HideBanner2() { ToScreens("the top banner", [](ITableScreens& s) { s.HideBanner2(); }); }
+void AppTableServices::ShowShortProfile(std::shared_ptr<Core::Model::DataPlayerController> player,
+                                        const Engine::Sprite* avatar, bool main) {
+  ToScreens("a player's short profile",
+            [&](ITableScreens& s) { s.ShowShortProfile(std::move(player), avatar, main); });
+}
+void AppTableServices::ShowAnnouncements(std::shared_ptr<Core::Model::DataAnnouncements> announcements) {
+  ToScreens("the announcements", [&](ITableScreens& s) { s.ShowAnnouncements(std::move(announcements)); });
+}
+void AppTableServices::ShowSetup() { ToScreens("the settings", [](ITableScreens& s) { s.ShowSetup(); }); }
 
 }  // namespace Orvane::Table

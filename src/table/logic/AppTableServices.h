@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "table/logic/TableScreens.h"
 #include "table/logic/TableServices.h"
 
 namespace Orvane::Table {
@@ -7,10 +10,15 @@ namespace Orvane::Table {
 // The table's services over the application: the global state (AppGlobal),
 // the facade (OrvaneMain), the application events and the network facades.
 // What the screens own (the header and footer bars, adverts, the profile,
-// announcement and settings dialogs) and the picture download keep the
-// defaults of ITableServices until those layers land; they are logged.
+// announcement and settings dialogs) goes to the screens installed with
+// SetScreens; without them it is logged.
 class AppTableServices final : public ITableServices {
  public:
+  // The screens' side of the table (null: logged only). The composition
+  // root installs it at start-up.
+  static void SetScreens(std::shared_ptr<ITableScreens> screens);
+  static ITableScreens* Screens();
+
   std::string SelectedGameName() const override;
   std::int32_t SelectedGameCode() const override;
   std::string GameNameOfCode(std::int32_t code) const override;
@@ -38,6 +46,10 @@ class AppTableServices final : public ITableServices {
   void ShowInGameplay(std::function<void()> onClickQuit) override;
   void ShowFooterMenuInGame() override;
   void ShowRoomInfo(const std::string& gameName, std::int32_t roomNumber, std::int32_t gold) override;
+  void ShowBanner1() override;
+  void HideBanner1() override;
+  void ShowBanner2() override;
+  void HideBanner2() override;
   void ShowShortProfile(std::shared_ptr<Core::Model::DataPlayerController> player, const Engine::Sprite* avatar,
                         bool main) override;
   void ShowAnnouncements(std::shared_ptr<Core::Model::DataAnnouncements> announcements) override;

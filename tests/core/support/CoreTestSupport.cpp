@@ -177,9 +177,15 @@ AppHarness::AppHarness(TestServer::HallSettings hall, std::string dataFolder, bo
   dataDir = FreshFolder(dataFolder, keepData);
   Core::AppSetting::persistentDataPath = dataDir;
 
+  // A frame moves the shared manual clock 20 ms without waiting for the
+  // loopback network, so a ping's answer may come seconds of that clock
+  // late. The link's liveness has its own suites (tests/platform/realtime);
+  // here both sides leave it out.
   TestServer::ServerSettings serverSettings;
   serverSettings.timers = clock;
   serverSettings.log = [](const std::string&) {};
+  serverSettings.pingAfter = Realtime::Milliseconds{0};
+  serverSettings.linkTimeout = Realtime::Milliseconds{0};
   server = std::make_unique<TestServer::RealtimeServer>(serverSettings);
   this->hall = std::make_unique<TestServer::HallService>(*server, std::move(hall));
   std::string error;
@@ -203,6 +209,8 @@ AppHarness::AppHarness(TestServer::HallSettings hall, std::string dataFolder, bo
   settings->SetClientFactory([clock = clock] {
     Realtime::ClientOptions options;
     options.timers = clock;
+    options.pingAfter = Realtime::Milliseconds{0};
+    options.linkTimeout = Realtime::Milliseconds{0};
     return std::make_unique<Realtime::Client>(options);
   });
 

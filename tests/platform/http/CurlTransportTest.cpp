@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/http/TimeoutScheduler.h"
 #include "platform/realtime/TestCertificate.h"
 #include "support/http/HttpTestSupport.h"
 
@@ -212,6 +221,102 @@ TEST(CurlTransportLifetimeTest, TheLastOwnerMayLetGoInsideACompletion) {
   });
   transport.reset();
   EXPECT_EQ(done.get_future().wait_for(kPatience), std::future_status::ready);
+}
+
+TEST_F(CurlTransportTest, ATransferWithoutATimeLimitEndsAtTheTransportsDefault) {
+  EXPECT_EQ(CurlTransportOptions{}.defaultTimeLimit, std::chrono::milliseconds(60'000));
+  // A server that takes the request and never answers.
+  server->SetAnswer("/silent", Held(Reply(200, "never", "text/plain")));
+  CurlTransportOptions options;
+  options.defaultTimeLimit = std::chrono::milliseconds(300);
+  CurlTransport shortDefault(options);
+  TransferResult result = RunTransfer(shortDefault, Get(server.Url("/silent")));
+  EXPECT_EQ(result.outcome, TransferOutcome::TimedOut);
+  EXPECT_TRUE(result.requestSent);
+  server->ReleaseHeld();
+}
+
+TEST_F(CurlTransportTest, AClosedTransportEndsALaterTransferAtOnce) {
+  transport.Close();
+  transport.Close();
+  std::optional<TransferResult> result;
+  transport.Start(Get(server.Url("/a")), [&](TransferResult r) { result = std::move(r); });
+  ASSERT_TRUE(result.has_value()) << "the completion did not come before Start returned";
+  EXPECT_EQ(result->outcome, TransferOutcome::Aborted);
+  EXPECT_EQ(transport.ActiveCount(), 0u);
+}
+
+// A port that takes connections into its backlog and never reads: a held
+// transfer without any thread on the server side.
+class SilentListener {
+ public:
+  SilentListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      std::fprintf(stderr, "no silent listener\n");
+      std::exit(3);
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentListener() { ::close(fd_); }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/held"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+const char* OutcomeName(TransferOutcome outcome) {
+  switch (outcome) {
+    case TransferOutcome::Completed: return "Completed";
+    case TransferOutcome::Failed: return "Failed";
+    case TransferOutcome::TimedOut: return "TimedOut";
+    case TransferOutcome::Aborted: return "Aborted";
+    case TransferOutcome::TooLarge: return "TooLarge";
+  }
+  return "?";
+}
+
+// Each case runs in a fresh process of its own and ends it with exit():
+// the shared transport and scheduler are the process's.
+TEST(SharedHttpTest, TheSharedThreadsStopBeforeStaticDestructionAndLaterTransfersEndAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Not closed by hand: the exit handler closes them, and the held transfer
+  // ends Aborted before any static object is destroyed.
+  EXPECT_EXIT(
+      {
+        SilentListener silent;
+        SharedTimeoutScheduler()->After(std::chrono::hours(1), [] {});
+        SharedCurlTransport()->Start(Get(silent.Url()), [](TransferResult result) {
+          std::fprintf(stderr, "held: %s\n", OutcomeName(result.outcome));
+        });
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "held: Aborted");
+  // Closed as main() does before it returns: a transfer after that ends at
+  // once, a time-out armed after that never runs.
+  EXPECT_EXIT(
+      {
+        SilentListener silent;
+        SharedCurlTransport()->Start(Get(silent.Url()), [](TransferResult result) {
+          std::fprintf(stderr, "held: %s\n", OutcomeName(result.outcome));
+        });
+        CloseSharedHttp();
+        bool atOnce = false;
+        SharedCurlTransport()->Start(Get(silent.Url()), [&](TransferResult result) {
+          atOnce = result.outcome == TransferOutcome::Aborted;
+        });
+        TimeoutHandle late = SharedTimeoutScheduler()->After(std::chrono::milliseconds(0), [] { std::abort(); });
+        std::fprintf(stderr, "later: %s, time-out pending: %s\n", atOnce ? "at once" : "waiting",
+                     late.IsPending() ? "yes" : "no");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "held: Aborted\nlater: at once, time-out pending: no");
 }
 
 // The server's certificate and host name are always checked.

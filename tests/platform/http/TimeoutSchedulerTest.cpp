@@ -62,6 +62,19 @@ TEST(ManualTimeoutSchedulerTest, CancelStopsTheActionAndReleasesWhatItHolds) {
   EXPECT_FALSE(TimeoutHandle().Cancel());
 }
 
+TEST(SteadyTimeoutSchedulerTest, CloseJoinsDropsWhatIsPendingAndArmsNothingMore) {
+  SteadyTimeoutScheduler scheduler;
+  auto held = std::make_shared<int>(1);
+  std::weak_ptr<int> watch = held;
+  TimeoutHandle pending = scheduler.After(1h, [held] { ADD_FAILURE() << "a dropped time-out fired"; });
+  held.reset();
+  scheduler.Close();
+  EXPECT_TRUE(watch.expired());
+  TimeoutHandle late = scheduler.After(0ms, [] { ADD_FAILURE() << "a time-out armed after Close fired"; });
+  EXPECT_FALSE(late.IsPending());
+  scheduler.Close();
+}
+
 TEST(SteadyTimeoutSchedulerTest, FiresOnItsThreadAndACancelledOneNever) {
   SteadyTimeoutScheduler scheduler;
   TimeoutHandle never = scheduler.After(1h, [] { ADD_FAILURE() << "a cancelled time-out fired"; });

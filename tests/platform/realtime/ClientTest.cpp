@@ -316,9 +316,10 @@ TEST_F(ClientTest, ARequestOverTheFrameLimitIsDroppedAndTheConnectionStays) {
 }
 
 TEST_F(ClientTest, ServerPingsAreAnswered) {
-  StartServer({.pingInterval = 5s});
-  auto client = NewClient();
-  Connect(*client);
+  StartServer({.pingAfter = 5s});
+  // The client's own pings would race the server's for the same quiet.
+  TestClient client(clock, ClientOptions{.pingAfter = 0ms});
+  Connect(client);
   clock->Advance(5s);
   EXPECT_TRUE(server->WaitFor([&] { return server->PongsReceived() == 1; }));
   clock->Advance(5s);
@@ -328,8 +329,11 @@ TEST_F(ClientTest, ServerPingsAreAnswered) {
 // --- losing the connection -------------------------------------------------------
 
 TEST_F(ClientTest, AnIdleDropGivesConnectionLostIdleWithoutRetrying) {
-  StartServer({.idleTimeout = 300s});
-  auto client = NewClient(10);
+  // Five silent minutes in one step: liveness would rightly call the link
+  // broken first, so both sides leave it out here.
+  StartServer({.idleTimeout = 300s, .pingAfter = 0ms, .linkTimeout = 0ms});
+  auto client = std::make_unique<TestClient>(clock, ClientOptions{.pingAfter = 0ms, .linkTimeout = 0ms});
+  (*client)->SetReconnectionSeconds(10);
   ConnectAndLogIn(*client);
   clock->Advance(299s);
   EXPECT_TRUE((*client)->IsConnected());

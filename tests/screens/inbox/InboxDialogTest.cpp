@@ -51,8 +51,9 @@ class InboxDialogTest : public ::testing::Test {
     app->Start();
     ASSERT_TRUE(app->WaitForScreen("LoginScene"));
     ASSERT_TRUE(app->LogInAs("alice", "alice123"));
-    // What the header's mail button does.
-    ASSERT_TRUE(Screens::HallDialogs::Open(Screens::HallDialog::Inbox));
+    // The header's mail button.
+    ASSERT_TRUE(app->WaitForNode("btnInbox"));
+    ASSERT_TRUE(app->Press("btnInbox"));
     ASSERT_TRUE(app->WaitForNode("DialogInboxView/tableView"));
     app->Frames(2);
   }

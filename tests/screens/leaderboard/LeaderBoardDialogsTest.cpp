@@ -149,7 +149,8 @@ TEST(LeaderBoardRowAvatar, ASocialIdFromTheUserNameOnlyWhenLongAndDecimal) {
 
 TEST_F(LeaderBoardDialogsTest, TheJackpotHistoryIsAskedForAndListedAfterItsTabs) {
   Open(true);
-  // The header's jackpot button: the request, then the dialog with the answer.
+  // Opened without the answer (as a caller that does not ask first): the
+  // request, then the dialog with the answer.
   ASSERT_TRUE(Screens::HallDialogs::Open(Screens::HallDialog::JarHistories));
   ASSERT_TRUE(app->WaitForNode("DialogJarHistoriesView/tab0"));
   EXPECT_EQ(app->RequestsOf("jh"), 1u);

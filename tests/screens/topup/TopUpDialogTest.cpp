@@ -22,6 +22,11 @@ TestServer::HallSettings LocalScenarioHall(std::int64_t aliceGold) {
   TestServer::HallSettings hall = scenario.hall.value_or(TestServer::HallService::LocalPlay());
   for (auto& account : hall.accounts)
     if (account.userName == "alice") account.gold = aliceGold;
+  // Only the pushes the top-up reads: the daily gift and the announcements
+  // open dialogs of their own over the lobby.
+  std::erase_if(hall.afterLogin, [](const TestServer::HallPush& push) {
+    return push.cmd != "cfg" && push.cmd != "p3" && push.cmd != "p5";
+  });
   return hall;
 }
 

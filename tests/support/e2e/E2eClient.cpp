@@ -110,9 +110,14 @@ E2eClient::E2eClient(E2eOptions givenOptions) : options(std::move(givenOptions))
   }
 
   // The local hall: the game server and the web server, on free ports.
+  // A frame moves the shared manual clock without waiting for the loopback
+  // network, so a ping's answer may come seconds of that clock late: the
+  // link's liveness (tested on its own) is left out on both sides.
   TestServer::ServerSettings serverSettings;
   serverSettings.timers = clock;
   serverSettings.log = [](const std::string&) {};
+  serverSettings.pingAfter = Realtime::Milliseconds{0};
+  serverSettings.linkTimeout = Realtime::Milliseconds{0};
   server = std::make_unique<TestServer::RealtimeServer>(serverSettings);
   hall = std::make_unique<TestServer::HallService>(*server, options.hall);
   std::string error;
@@ -137,6 +142,8 @@ E2eClient::E2eClient(E2eOptions givenOptions) : options(std::move(givenOptions))
   settings->SetClientFactory([clock = clock] {
     Realtime::ClientOptions clientOptions;
     clientOptions.timers = clock;
+    clientOptions.pingAfter = Realtime::Milliseconds{0};
+    clientOptions.linkTimeout = Realtime::Milliseconds{0};
     return std::make_unique<Realtime::Client>(clientOptions);
   });
 

@@ -78,5 +78,57 @@ TEST_F(AppTableServicesTest, ChatHistoryAndChatLinesGoThroughTheApplication) {
   EXPECT_EQ(heard, 2);
 }
 
+// The screens' side of the table, recording each call.
+class RecordingScreens final : public ITableScreens {
+ public:
+  void ShowInGameplay(std::function<void()> onClickQuit) override {
+    calls.push_back("header");
+    quit = std::move(onClickQuit);
+  }
+  void ShowFooterMenuInGame() override { calls.push_back("footer"); }
+  void ShowRoomInfo(const std::string& gameName, std::int32_t roomNumber, std::int32_t gold) override {
+    calls.push_back("room " + gameName + " " + std::to_string(roomNumber) + " " + std::to_string(gold));
+  }
+  void ShowBanner1() override { calls.push_back("banner1"); }
+  void HideBanner1() override { calls.push_back("-banner1"); }
+  void ShowBanner2() override { calls.push_back("banner2"); }
+  void HideBanner2() override { calls.push_back("-banner2"); }
+  void ShowShortProfile(std::shared_ptr<Core::Model::DataPlayerController>, const Engine::Sprite*,
+                        bool main) override {
+    calls.push_back(main ? "own profile" : "profile");
+  }
+  void ShowAnnouncements(std::shared_ptr<Core::Model::DataAnnouncements>) override { calls.push_back("news"); }
+  void ShowSetup() override { calls.push_back("setup"); }
+
+  std::vector<std::string> calls;
+  std::function<void()> quit;
+};
+
+TEST_F(AppTableServicesTest, TheScreensHooksReachTheInstalledScreensAndAreOnlyLoggedWithoutThem) {
+  auto drive = [this] {
+    services.ShowInGameplay([] {});
+    services.ShowFooterMenuInGame();
+    services.ShowRoomInfo("tlmn", 12, 5000);
+    services.ShowBanner1();
+    services.HideBanner1();
+    services.ShowBanner2();
+    services.HideBanner2();
+    services.ShowShortProfile(nullptr, nullptr, true);
+    services.ShowAnnouncements(nullptr);
+    services.ShowSetup();
+  };
+  drive();  // nobody installed: nothing happens, nothing fails
+
+  auto screens = std::make_shared<RecordingScreens>();
+  AppTableServices::SetScreens(screens);
+  drive();
+  AppTableServices::SetScreens(nullptr);
+  EXPECT_EQ(screens->calls, (std::vector<std::string>{"header", "footer", "room tlmn 12 5000", "banner1", "-banner1",
+                                                      "banner2", "-banner2", "own profile", "news", "setup"}));
+  EXPECT_TRUE(static_cast<bool>(screens->quit)) << "the table's quit action is handed over";
+  drive();
+  EXPECT_EQ(screens->calls.size(), 10u) << "uninstalled screens hear nothing more";
+}
+
 }  // namespace
 }  // namespace Orvane::Table

@@ -66,6 +66,13 @@ TEST_F(HallEconomyTest, ALoginReceivesTheScenariosPushesInOrder) {
   auto tail = Commands(alice);
   EXPECT_EQ(std::vector<std::string>(tail.end() - 3, tail.end()), (std::vector<std::string>{"lj", "rs", "am"}));
   EXPECT_EQ(Last<Zone::PB_Error>(alice, "am").errormessage(), "Chào mừng đến sảnh");
+
+  // A test pushes whatever it needs to a user by name.
+  EXPECT_TRUE(hall->PushTo("alice", "je", KvObject().PutInt("j", 10).PutText("u", "bob").PutInt("+", 500)));
+  EXPECT_FALSE(hall->PushTo("nobody", "je", KvObject()));
+  ASSERT_TRUE(WaitCmd(alice, "je"));
+  EXPECT_EQ(Responses(alice, "je")[0].GetText("u").ValueOr(""), "bob");
+  Sync(alice, "alice");
 }
 
 TEST_F(HallEconomyTest, GiftCodesAndFreeCoinCreditOnceWhereTheyShould) {

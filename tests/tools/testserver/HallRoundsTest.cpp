@@ -26,14 +26,6 @@ class HallRoundsTest : public HallTest {
     Start(std::move(settings));
   }
 
-  // Until the client has every extension response the hall sent it.
-  void Sync(TestClient& client, const std::string& name) {
-    const SessionId session = *hall->SessionOf(name);
-    ASSERT_TRUE(client.WaitFor([&] {
-      return Commands(client).size() >= hall->SentTo(session);
-    })) << name;
-  }
-
   static int SeatOf(TestClient& client, const std::string& name) {
     for (const auto& params : Responses(client, "1")) {
       auto entered = Read<InGame::PBNewPlayer>(params);
@@ -132,6 +124,43 @@ TEST_F(HallRoundsTest, ASessionThatEndsMidRoundKeepsItsSeatUntilTheRoundsEnd) {
   ASSERT_TRUE(WaitCmd(bob, "pe"));
   EXPECT_EQ(hall->Room(201)->seats.size(), 1u);
   EXPECT_EQ(*hall->Gold("alice") + *hall->Gold("bob") + hall->FeesCollected(), before);
+
+  // A logout leaves the table too (at once: no round runs with bob alone).
+  bob->Send(Realtime::LogoutRequest{});
+  ASSERT_TRUE(WaitHall([&] { return !hall->SessionOf("bob").has_value(); }));
+  EXPECT_TRUE(hall->Room(201)->seats.empty());
+}
+
+TEST_F(HallRoundsTest, LoggingOutMidRoundAndBackInSeatsThePlayerAnew) {
+  StartHighCard({Room(201, 2, 100)});
+  TestClient& alice = LogIn("alice", "a1");
+  TestClient& bob = LogIn("bob", "b1");
+  EnterLobby(alice, 2);
+  EnterLobby(bob, 2);
+  Join(alice, 201);
+  Join(bob, 201);
+  clock->Advance(5s);
+  ASSERT_TRUE(WaitCmd(alice, "3a"));
+  alice->Send(Realtime::LogoutRequest{});
+  ASSERT_TRUE(WaitHall([&] { return !hall->SessionOf("alice").has_value(); }));
+  alice->Send(Realtime::LoginRequest{"alice", "", "1w", KvObject().PutText("$", "1").PutText("7", "a1")});
+  ASSERT_TRUE(WaitCmd(alice, "auth", 2));
+  EnterLobby(alice, 2);
+  Join(alice, 201);
+  // Her old seat plays the round out; her new one waits for the next.
+  auto seats = hall->Room(201)->seats;
+  ASSERT_EQ(seats.size(), 3u);
+  EXPECT_EQ(seats[2].userName, "alice");
+  // Her leave concerns the new seat, which plays no round: it goes at once.
+  Send(alice, "lr", {}, 201);
+  ASSERT_TRUE(WaitCmd(alice, "lj", 3));
+  EXPECT_EQ(Count(alice, "rlo") + Count(alice, "rlc"), 0u);
+  EXPECT_EQ(hall->Room(201)->seats.size(), 2u);
+  clock->Advance(20s);
+  ASSERT_TRUE(WaitCmd(bob, "pe", 2));
+  seats = hall->Room(201)->seats;
+  ASSERT_EQ(seats.size(), 1u);
+  EXPECT_EQ(seats[0].userName, "bob");
 }
 
 TEST_F(HallRoundsTest, TwentySeededRoundsOfHighCardConserveGoldPlusFees) {
@@ -154,6 +183,7 @@ TEST_F(HallRoundsTest, TwentySeededRoundsOfHighCardConserveGoldPlusFees) {
     return sum;
   };
   const std::int64_t start = totalGold();
+  Sync(alice, "alice");
   const int aliceSeat = SeatOf(alice, "alice");
   ASSERT_EQ(aliceSeat, 0);
 
@@ -241,6 +271,55 @@ TEST_F(HallRoundsTest, ARefereeRegisteredLaterPlaysWithTheRoomsOwnBot) {
   Send(alice, "lr", {}, 101);  // the second round runs by now: her leave is registered
   ASSERT_TRUE(WaitCmd(alice, "rlo"));
   EXPECT_TRUE(hall->Room(101)->seats[0].leaving || hall->Room(101)->seats[1].leaving);
+}
+
+// A referee with one timed phase for everyone: the round ends after 3 s; a
+// timer meant for later dies with the round.
+struct PhaseReferee final : ITableReferee {
+  std::vector<std::string> MoveCommands() const override { return {}; }
+  void StartRound(ITable& table) override {
+    table.Schedule(3s, [](ITable& t) { t.EndRound({}); });
+    table.Schedule(4s, [this](ITable&) { ++late; });
+  }
+  MoveVerdict Move(ITable&, int, const std::string&, const KvObject&) override { return MoveVerdict::Accept(); }
+  void TurnTimedOut(ITable&, int) override {}
+  void BotTurn(ITable&, int) override {}
+  bool SendTableState(ITable& table, int seat) override {
+    seen.push_back(table.Seated().size());
+    table.SendTo(seat, "zs", KvObject().PutInt("n", static_cast<std::int32_t>(table.Seated().size())));
+    return true;
+  }
+  int late = 0;
+  std::vector<std::size_t> seen;
+};
+
+TEST_F(HallRoundsTest, ScheduledPhasesEndWithTheirRoundAndNewcomersGetTheRefereesState) {
+  HallSettings settings = Settings({Room(201, 2, 100)});
+  auto referee = std::make_shared<PhaseReferee*>(nullptr);
+  settings.referees[2] = [referee] {
+    auto made = std::make_unique<PhaseReferee>();
+    *referee = made.get();
+    return made;
+  };
+  Start(std::move(settings));
+  TestClient& alice = LogIn("alice", "a1");
+  TestClient& bob = LogIn("bob", "b1");
+  EnterLobby(alice, 2);
+  EnterLobby(bob, 2);
+  Join(alice, 201);
+  Join(bob, 201);
+  ASSERT_TRUE(WaitCmd(bob, "zs"));
+  EXPECT_EQ(Responses(bob, "zs")[0].GetInt("n").ValueOr(0), 2);
+  EXPECT_EQ(Count(bob, "1"), 0u);  // the referee's state replaces the seat list
+  ASSERT_TRUE(WaitCmd(alice, "1"));  // others still hear of the newcomer
+  clock->Advance(5s);
+  EXPECT_EQ(hall->Room(201)->phase, TableHost::Phase::Playing);
+  clock->Advance(3s);
+  EXPECT_NE(hall->Room(201)->phase, TableHost::Phase::Playing);
+  clock->Advance(1s);
+  ASSERT_NE(*referee, nullptr);
+  EXPECT_EQ((*referee)->late, 0);
+  EXPECT_EQ(hall->Room(201)->rounds, 1);
 }
 
 TEST_F(HallRoundsTest, TheSameSeedDealsTheSameCards) {

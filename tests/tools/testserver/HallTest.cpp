@@ -114,6 +114,7 @@ TEST_F(HallTest, TheRoomListStaysTrueAsPlayersComeAndGo) {
   ASSERT_TRUE(WaitCmd(alice, "rs", 2));
   EXPECT_EQ(IdsAndCounts(Last<Zone::PBRoomList>(alice, "rs", "c")), (Rows{{201, 0}, {202, 0}, {made.roomid(), 1}}));
   // bob leaves his room: it goes, and alice's list says so.
+  Sync(alice, "alice");
   const std::size_t aliceLists = Count(alice, "rs");
   Send(bob, "lr", {}, made.roomid());
   ASSERT_TRUE(WaitCmd(bob, "lj", 2));

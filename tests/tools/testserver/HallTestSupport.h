@@ -48,8 +48,13 @@ class HallTest : public ::testing::Test {
   }
 
   void Start(HallSettings settings) {
+    // The hall's timers are driven in steps of seconds without waiting for
+    // the loopback network; the link's liveness (tested on its own) is left
+    // out on both sides, or a step could outrun a ping's answer.
     ServerSettings serverSettings;
     serverSettings.timers = clock;
+    serverSettings.pingAfter = Milliseconds{0};
+    serverSettings.linkTimeout = Milliseconds{0};
     serverSettings.log = [this](const std::string& line) {
       std::lock_guard lock(logMutex);
       log.push_back(line);
@@ -68,7 +73,8 @@ class HallTest : public ::testing::Test {
 
   // Connected and logged in (its "auth" arrived).
   TestClient& LogIn(const std::string& name, const std::string& password) {
-    clients.push_back(std::make_unique<TestClient>(clock));
+    clients.push_back(std::make_unique<TestClient>(
+        clock, Realtime::ClientOptions{.pingAfter = Milliseconds{0}, .linkTimeout = Milliseconds{0}}));
     TestClient& client = *clients.back();
     client->Connect(Realtime::Testing::LocalConfig(server->Port()));
     EXPECT_TRUE(client.WaitForEvent(Realtime::EventType::Connection));
@@ -133,6 +139,12 @@ class HallTest : public ::testing::Test {
     auto all = Responses(client, cmd);
     EXPECT_FALSE(all.empty()) << cmd;
     return all.empty() ? Message() : Read<Message>(all.back(), key);
+  }
+
+  // Until the client has every extension response the hall sent it.
+  void Sync(TestClient& client, const std::string& name) {
+    const SessionId session = *hall->SessionOf(name);
+    ASSERT_TRUE(client.WaitFor([&] { return Commands(client).size() >= hall->SentTo(session); })) << name;
   }
 
   // Waits until the hall holds a state (requests and session ends are

@@ -10,6 +10,7 @@
 #include <asio/ip/tcp.hpp>
 #include <asio/read.hpp>
 #include <asio/write.hpp>
+#include <array>
 
 #include "platform/realtime/RealtimeTestSupport.h"
 #include "transport/transport.pb.h"
@@ -111,6 +112,50 @@ TEST_F(RealtimeServerTest, APeerThatSpeaksBeforeItsHandshakeIsClosed) {
   std::lock_guard lock(logMutex);
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "a connection spoke before its handshake; closed");
+}
+
+TEST_F(RealtimeServerTest, AMuteClientIsPingedThenCutAndItsSessionKept) {
+  Start({.sessionKeep = 10s});
+  // A peer that shakes hands and then never says another word, not even to
+  // answer a ping.
+  asio::io_context io;
+  asio::ip::tcp::socket socket(io);
+  socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server->Port())});
+  Transport::Frame hello;
+  hello.mutable_handshake()->set_client_version("mute");
+  std::string bytes;
+  ASSERT_TRUE(Realtime::EncodeFrame(hello, bytes));
+  asio::write(socket, asio::buffer(bytes));
+  ASSERT_TRUE(server->WaitFor([&] { return server->LiveSessions().size() == 1; }));
+
+  clock->Advance(5s);
+  ASSERT_TRUE(server->WaitFor([&] { return server->PingsSent() == 1; }));
+  EXPECT_EQ(server->LiveConnections(), 1u);
+  clock->Advance(4999ms);
+  EXPECT_EQ(server->LiveConnections(), 1u);
+  clock->Advance(1ms);
+  ASSERT_TRUE(server->WaitFor([&] { return server->LiveConnections() == 0; }));
+  // Cut like a broken link: the session waits for a resume.
+  EXPECT_EQ(server->KnownSessions(), 1u);
+  EXPECT_TRUE(server->LiveSessions().empty());
+
+  // What reached the peer: the handshake answer and one ping, then the end.
+  std::string received;
+  std::error_code error;
+  std::array<char, 256> chunk{};
+  while (!error) received.append(chunk.data(), socket.read_some(asio::buffer(chunk), error));
+  Realtime::FrameDecoder decoder;
+  std::vector<Transport::Frame::BodyCase> kinds;
+  decoder.Feed(std::string_view(received),
+               [&](std::span<const std::uint8_t> payload) {
+                 Transport::Frame frame;
+                 ASSERT_TRUE(frame.ParseFromArray(payload.data(), static_cast<int>(payload.size())));
+                 kinds.push_back(frame.body_case());
+               });
+  EXPECT_EQ(kinds, (std::vector{Transport::Frame::kHandshakeReply, Transport::Frame::kPing}));
+  std::lock_guard lock(logMutex);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "session 1 sent no complete frame for 10000 ms; cut");
 }
 
 TEST_F(RealtimeServerTest, StartReportsWhyItCannotListen) {

@@ -81,6 +81,9 @@ class RecordingTable final : public ITable {
     lastLimit = limit;
   }
   std::optional<int> TurnSeat() const override { return turn; }
+  std::vector<RoundPlayer> Seated() const override { return players_; }
+  void Schedule(std::chrono::milliseconds, std::function<void(ITable&)>) override {}
+  std::chrono::milliseconds BotThink() const override { return 1s; }
   void EndRound(const RoundResult& result) override {
     ended = result;
     turn.reset();

@@ -1,130 +1,128 @@
 #include "games/maubinh/rules/MBTypeResolver.h"
 
-#include <algorithm>
+#include <bit>
+#include <cstdint>
 
-#include "domain/cards/StraightDetector.h"
-#include "foundation/logging/Logger.h"
-#include "games/maubinh/rules/MBComparators.h"
+#include "games/maubinh/rules/MBPlainTypeResolver.h"
 
 namespace Orvane::MB::Utils {
 namespace {
 
-// The cards of a row grouped by rank, ranks in the order they first appear.
-struct RankGroups {
-  struct Group {
-    Rank rank = Rank::UNDEFINED;
-    MBList<const Card*> cards;
-    bool taken = false;  // set aside as the three of a full house
-  };
-  std::array<Group, 13> groups{};
-  std::size_t size = 0;
+// Bit r of a mask stands for the rank of value r (DEUCE 1 ... ACE 13), so
+// the rank order of the game is the order of the bits.
+using RankMask = std::uint32_t;
 
-  explicit RankGroups(std::span<const Card* const> row) {
-    for (const Card* card : row) {
-      auto it = std::find_if(groups.begin(), groups.begin() + size, [card](const Group& g) { return g.rank == card->rank; });
-      if (it == groups.begin() + size) {
-        it->rank = card->rank;
-        ++size;
-      }
-      it->cards.push_back(card);
-    }
-  }
+constexpr RankMask Bit(Rank rank) { return RankMask{1} << static_cast<unsigned>(rank); }
+constexpr RankMask kAceLow = Bit(Rank::ACE) | Bit(Rank::DEUCE) | Bit(Rank::THREE) | Bit(Rank::FOUR) | Bit(Rank::FIVE);
 
-  // The first group still in play holding exactly `count` cards, or null.
-  Group* First(std::size_t count, const Group* skip = nullptr) {
-    for (std::size_t i = 0; i < size; ++i) {
-      Group& g = groups[i];
-      if (!g.taken && &g != skip && g.cards.size() == count) return &g;
-    }
-    return nullptr;
-  }
-};
-
-// Highest first; an insertion sort, as a row holds five cards at most.
-void SortDescending(std::span<Rank> ranks) {
-  for (std::size_t i = 1; i < ranks.size(); ++i) {
-    const Rank rank = ranks[i];
-    std::size_t j = i;
-    for (; j > 0 && MBRankComparator::Compare(ranks[j - 1], rank) < 0; --j) ranks[j] = ranks[j - 1];
-    ranks[j] = rank;
+// Appends the ranks of a mask, highest first.
+void AppendDescending(MBList<Rank>& out, RankMask mask) {
+  while (mask != 0) {
+    const int top = 31 - std::countl_zero(mask);
+    out.push_back(static_cast<Rank>(top));
+    mask &= ~(RankMask{1} << top);
   }
 }
 
-// `leading` ranks first, then the ranks of every card outside the given
-// groups, highest first.
-MBList<Rank> RanksWith(std::initializer_list<Rank> leading, std::span<const Card* const> row,
-                       std::initializer_list<Rank> excluded) {
-  MBList<Rank> ranks(leading);
-  std::array<Rank, MBList<Rank>::CAPACITY> rest{};
-  std::size_t count = 0;
-  for (const Card* card : row) {
-    if (std::find(excluded.begin(), excluded.end(), card->rank) == excluded.end()) rest[count++] = card->rank;
-  }
-  SortDescending(std::span<Rank>(rest.data(), count));
-  for (std::size_t i = 0; i < count; ++i) ranks.push_back(rest[i]);
-  return ranks;
-}
-
-MBList<const Card*> ListOf(std::span<const Card* const> row) {
-  MBList<const Card*> list;
-  for (const Card* card : row) list.push_back(card);
-  return list;
+// Five distinct ranks in a run: the lowest bit's run of five, or the wheel.
+bool IsRun(RankMask present) {
+  if (present == kAceLow) return true;
+  const RankMask lowest = present & (~present + 1);
+  return present == lowest * 0x1f;
 }
 
 }  // namespace
 
 MBTypeInfo MBTypeResolver::resolveType(std::span<const Card* const> cards) const {
-  if (cards.empty()) return MBTypeInfo();
-  if (cards.size() > MBList<const Card*>::CAPACITY) {
-    Logger::LogError("Mau Binh: a row of {0} cards; only the first 13 are classified", {cards.size()});
-    cards = cards.first(MBList<const Card*>::CAPACITY);
-  }
-  RankGroups groups(cards);
-  const MBList<const Card*> row = ListOf(cards);
+  const std::size_t n = cards.size();
+  if (n != 5 && n != 3) return MBPlainTypeResolver().resolveType(cards);
 
-  const bool flush = std::all_of(cards.begin(), cards.end(), [&](const Card* c) { return c->suit == cards[0]->suit; });
-  Orvane::Utils::StraightDetector detector;
-  bool straight = true;
+  // Masks of the ranks seen once, twice, three and four times.
+  RankMask seen[5] = {0, 0, 0, 0, 0};
+  bool flush = true;
+  // Built in place: the result is returned without copying its lists.
+  MBTypeInfo info;
+  MBList<const Card*>& row = info.cards;
+  MBList<Rank>& ranks = info.ranks;
   for (const Card* card : cards) {
-    if (!detector.put(card)) {
-      straight = false;
-      break;
+    const RankMask bit = Bit(card->rank);
+    // A rank seen k times sits in seen[k - 1]; each card moves it one up.
+    int level = 0;
+    while (level < 4 && (seen[level] & bit) == 0) ++level;
+    if (level == 3) {  // five of a rank: not a real row
+      info = MBPlainTypeResolver().resolveType(cards);
+      return info;
     }
+    if (level < 4) {
+      seen[level] &= ~bit;
+      seen[level + 1] |= bit;
+    } else {
+      seen[0] |= bit;
+    }
+    flush = flush && card->suit == cards[0]->suit;
+    row.push_back(card);
   }
-  straight = straight && detector.isStraight();
+  const RankMask singles = seen[0];
+  const RankMask pairs = seen[1];
+  const RankMask threes = seen[2];
+  const RankMask fours = seen[3];
 
-  if (cards.size() == 5) {
-    if (straight) {
-      MBList<Rank> run;
-      for (const Card* card : detector.getSortedCardsDesc()) run.push_back(card->rank);
-      return MBTypeInfo(flush ? MBType::STRAIGHT_FLUSH : MBType::STRAIGHT, row, run);
-    }
-    if (const auto* four = groups.First(4)) {
-      MBList<const Card*> kicker;
-      for (const Card* card : cards) {
-        if (card->rank != four->rank) kicker.push_back(card);
+  if (n == 5) {
+    if (pairs == 0 && threes == 0 && fours == 0 && IsRun(singles)) {
+      if (singles == kAceLow) {
+        ranks = {Rank::FIVE, Rank::FOUR, Rank::THREE, Rank::DEUCE, Rank::ACE};
+      } else {
+        AppendDescending(ranks, singles);
       }
-      return MBTypeInfo(MBType::FOUR_OF_A_KIND, kicker, RanksWith({four->rank}, cards, {four->rank}));
+      info.type = flush ? MBType::STRAIGHT_FLUSH : MBType::STRAIGHT;
+      return info;
     }
-    if (flush) return MBTypeInfo(MBType::FLUSH, row, RanksWith({}, cards, {}));
-  }
-
-  if (auto* three = groups.First(3)) {
-    three->taken = true;
-    if (const auto* pair = groups.First(2)) {
-      return MBTypeInfo(MBType::FULL_HOUSE, row, MBList<Rank>{three->rank, pair->rank});
+    if (fours != 0) {
+      const Rank four = static_cast<Rank>(std::countr_zero(fours));
+      // Only the kicker is kept.
+      row = MBList<const Card*>();
+      for (const Card* card : cards) {
+        if (card->rank != four) row.push_back(card);
+      }
+      ranks.push_back(four);
+      AppendDescending(ranks, singles);
+      info.type = MBType::FOUR_OF_A_KIND;
+      return info;
     }
-    return MBTypeInfo(MBType::THREE_OF_A_KIND, row, RanksWith({three->rank}, cards, {three->rank}));
-  }
-  if (const auto* first = groups.First(2)) {
-    if (const auto* second = groups.First(2, first)) {
-      std::array<Rank, 2> pairs{first->rank, second->rank};
-      SortDescending(pairs);
-      return MBTypeInfo(MBType::TWO_PAIR, row, RanksWith({pairs[0], pairs[1]}, cards, {pairs[0], pairs[1]}));
+    if (flush) {
+      // Every card's rank, highest first (a real flush has no pairs).
+      for (RankMask mask = singles | pairs | threes; mask != 0;) {
+        const int top = 31 - std::countl_zero(mask);
+        const RankMask bit = RankMask{1} << top;
+        const int copies = (threes & bit) != 0 ? 3 : (pairs & bit) != 0 ? 2 : 1;
+        for (int i = 0; i < copies; ++i) ranks.push_back(static_cast<Rank>(top));
+        mask &= ~bit;
+      }
+      info.type = MBType::FLUSH;
+      return info;
     }
-    return MBTypeInfo(MBType::ONE_PAIR, row, RanksWith({first->rank}, cards, {first->rank}));
   }
-  return MBTypeInfo(MBType::HIGH_CARD, row, RanksWith({}, cards, {}));
+  if (threes != 0) {
+    const Rank three = static_cast<Rank>(std::countr_zero(threes));
+    ranks.push_back(three);
+    if (pairs != 0) {
+      ranks.push_back(static_cast<Rank>(std::countr_zero(pairs)));
+      info.type = MBType::FULL_HOUSE;
+      return info;
+    }
+    AppendDescending(ranks, singles);
+    info.type = MBType::THREE_OF_A_KIND;
+    return info;
+  }
+  if (pairs != 0) {
+    AppendDescending(ranks, pairs);
+    AppendDescending(ranks, singles);
+    info.type = std::popcount(pairs) == 2 ? MBType::TWO_PAIR : MBType::ONE_PAIR;
+    return info;
+  }
+  AppendDescending(ranks, singles);
+  info.type = MBType::HIGH_CARD;
+  return info;
 }
 
 }  // namespace Orvane::MB::Utils

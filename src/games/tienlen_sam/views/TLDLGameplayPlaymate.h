@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Object.h"
+#include "engine/Schedule.h"
+#include "games/tienlen_sam/logic/TLDLDatagram.h"
+#include "table/logic/TurnCountdown.h"
+#include "table/view/SeatAnchors.h"
+
+namespace Orvane::Engine {
+struct Sprite;
+}
+namespace Orvane::Table {
+class CardSelect;
+class GameplayView;
+class PlayerView;
+}  // namespace Orvane::Table
+
+namespace Orvane::TLDL {
+
+class TLCardOnHand;
+
+// The finishing-place pictures.
+class TLDLRank {
+ public:
+  // "nhat", "nhi", "ba", "bet", "toi_trang", "thua", "cong" for places 1 to 7; "" otherwise.
+  static const char* ConvertNameSprite(int place);
+  // The place's picture from the badge atlas, or null.
+  static const Engine::Sprite* GetSpriteRankGameTLDL(int place);
+};
+
+// The table controller of Tien Len: the seats around the own one, the turn
+// clock, the deal, the plays on the table, passes, round ends, finishing
+// places, the result with the losers' cards, the restart and the rebuild of
+// a running game from a room state.
+class TLDLGameplayPlaymate : public Engine::Component {
+ public:
+  using CardList = Core::Model::CardList;
+  using CardRefs = std::vector<Engine::Ref<Table::CardSelect>>;
+
+  static constexpr double kStartListeningDelay = 0.1;
+  static constexpr double kNewRoundDelay = 0.5;
+
+  explicit TLDLGameplayPlaymate(Engine::Node* node) : Component(node) {}
+
+  Engine::Ref<Table::GameplayView> gpView;
+  Engine::Ref<TLCardOnHand> myCardOnHand;
+  int turn = 0;
+  std::array<Table::PointPlayer, 4> pointPlayer;
+  // The running turn clock, in game time, as the table shows it.
+  Table::TurnCountdown countdown;
+
+  bool mainGave() const { return mainGave_; }
+  void SetMainGave(bool value);
+
+  void Instance_onRestartGame(const Datagram::ResponseRestartGameTLMN& data);
+  void Instance_onRoomState(const Datagram::ResponseRoomStateGameTLMN& data);
+  void Instance_onDealCard(const Datagram::ResponseDealCardGameTLMN& data);
+  void Instance_CountDown(const Datagram::ResponseCountDownGameTLMN& data);
+  void Instance_onThrowCard(const Datagram::ResponseThrowCardGameTLMN& data);
+  void Instance_onGaveupGame(const Datagram::ResponseGaveupGameTLMN& data);
+  void Instance_onStartGame(const Core::Model::ResponseStartGame& data);
+  void Instance_onThrowRefused(const Datagram::ResponseThrowRefusedTLMN& data);
+
+  void GetPointPlayer();
+  void NewRound();
+  CardRefs InstantiateCard(const CardList& cards, float x, float y);
+  void FinishGame(const Datagram::PlayerList& finished);
+  void Instance_PlayerInPlayMode();
+  void Instance_PlayerInViewMode();
+  Engine::Node* SetPositionAvatarPlayer(std::shared_ptr<Core::Model::DataPlayerController> player);
+  Datagram::PlayerList GetListUserAfterSorted() const;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  Table::PlayerView* SeatOf(int position) const;
+  void StartClock(int position, double remaining);
+  void PlaceSeats(const std::vector<std::pair<Table::location, std::shared_ptr<Core::Model::DataPlayerController>>>& places,
+                  std::vector<Table::GroupUser>& kept);
+
+  bool mainGave_ = false;
+  std::vector<Engine::Subscription> subscriptions_;
+  Engine::ScopedTimer startListening_;
+  Engine::ScopedTimer newRoundTimer_;
+};
+
+}  // namespace Orvane::TLDL
