@@ -31,7 +31,11 @@
 #include "foundation/logging/Logger.h"
 #include "games/tienlen_sam/views/TienLenModule.h"
 #include "platform/http/CurlTransport.h"
+#include "screens/account/AccountDialogs.h"
 #include "screens/hall/HallConfig.h"
+#include "screens/inbox/InboxDialogs.h"
+#include "screens/leaderboard/LeaderBoardDialogs.h"
+#include "screens/topup/TopUpDialog.h"
 #include "screens/install/HallScreens.h"
 #include "table/view/GameplayTable.h"
 
@@ -55,6 +59,15 @@ void InstallDesktopServices() {
   Core::AppServices::SetPlatform(platform);
 }
 
+// The dialogs the hall's screens open, each library registering its
+// templates and its openers in the hall's dialog registry.
+void InstallAccountAndEconomyDialogs(Engine::Engine& engine) {
+  Screens::InstallAccountDialogs(engine.Templates());
+  Screens::InstallInboxDialogs(engine.Templates());
+  Screens::InstallTopUpDialog(engine.Templates());
+  Screens::InstallLeaderBoardDialogs(engine.Templates());
+}
+
 }  // namespace
 
 void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, ClientParts parts) {
@@ -75,6 +88,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   if (parts.kits.social) kits.social = parts.kits.social;
   if (parts.kits.store) kits.store = parts.kits.store;
   Screens::InstallHallScreens(engine, std::move(kits));
+  InstallAccountAndEconomyDialogs(engine);
   TLDL::RegisterTienLen();
   Core::AppScenes::RegisterAll(engine);
 }

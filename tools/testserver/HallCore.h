@@ -74,6 +74,9 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   void JarHistories(SessionId session, const RequestRecord& request);
   void MessageSeen(SessionId session, const RequestRecord& request);
   void ChangePassword(SessionId session, const RequestRecord& request);
+  // Top-ups (HallTopUp.cpp).
+  void InstallTopUp();
+  void TopUpCard(SessionId session, const RequestRecord& request);
   // The user's new gold in a "$" receipt, then "am" with the text.
   void Credit(SessionId session, HallAccount& account, std::int64_t gold, const std::string& message);
 
@@ -93,6 +96,8 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   std::set<std::pair<std::string, std::string>> rewardsTaken;  // user, gift code or free-coin command
   std::map<SessionId, std::size_t> sent;  // extension responses per session
   std::int64_t fees = 0;
+  std::int64_t treasury = 0;                 // settings.treasury at the start
+  std::set<std::string> cardsUsed;           // code and serial of taken cards
   std::int32_t nextUserId = 1000;
   std::int32_t nextRoomId = 1;
   std::int32_t nextBotId = 900001;

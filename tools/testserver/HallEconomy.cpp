@@ -57,6 +57,7 @@ void HallService::Core::InstallEconomy() {
 }
 
 void HallService::Core::Credit(SessionId session, HallAccount& account, std::int64_t gold, const std::string& message) {
+  treasury -= gold;
   account.gold += gold;
   ::game::message::protobuf::common::PBReceiptList receipts;
   auto* receipt = receipts.add_receipts();

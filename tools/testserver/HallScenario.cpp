@@ -235,6 +235,17 @@ bool ParseHall(std::string_view text, HallSettings& hall, std::string& error) {
     if (gift.code.empty()) entry.Fail("a gift code needs its code");
     result.giftCodes.push_back(gift);
   });
+  read.Each("cards", [&](Reader& entry) {
+    ScratchCard card;
+    entry.Get("telco", card.telco);
+    entry.Get("code", card.code);
+    entry.Get("serial", card.serial);
+    entry.Get("amount", card.amount);
+    entry.Get("gold", card.gold);
+    if (card.code.empty() || card.serial.empty()) entry.Fail("a card needs its code and serial");
+    result.cards.push_back(card);
+  });
+  read.Get("treasury", result.treasury);
   if (read.Ok() && read.Has("freeCoin")) {
     if (!read.At("freeCoin").is_object()) {
       read.Fail("\"freeCoin\" must be an object");

@@ -426,6 +426,7 @@ HallService::HallService(RealtimeServer& server, HallSettings settings)
   };
   for (const auto& [cmd, handler] : routes) core_->Install(cmd, handler);
   core_->InstallEconomy();
+  core_->InstallTopUp();
   for (const auto& [cmd, handler] : routes) core_->hallCommands.insert(cmd);
   // Made here, not in the core's constructor: a referee's moves install
   // handlers that hold the core weakly.

@@ -117,6 +117,11 @@ class HallService {
   std::optional<RoomView> Room(std::int32_t roomId) const;
   std::optional<std::int64_t> Gold(const std::string& userName) const;
   std::int64_t FeesCollected() const;
+  // The house's gold (what top-ups and rewards are paid from).
+  std::int64_t Treasury() const;
+  // Every account's gold, the house's and the fees: constant while gold
+  // only moves.
+  std::int64_t TotalGold() const;
   // Extension responses the hall has sent to the session so far: a test
   // that has received as many has seen everything.
   std::size_t SentTo(SessionId session) const;

@@ -33,6 +33,7 @@ enum class HallError : std::int32_t {
   BadGiftCode = 10,
   RewardTaken = 11,
   WrongOldPassword = 12,
+  BadCard = 13,
 };
 
 struct HallAccount {
@@ -81,6 +82,16 @@ struct GiftCode {
   std::string message;  // the "am" text; empty: a default text
 };
 
+// A phone scratch card the hall takes once ("+c"): its carrier number,
+// code and serial, its price and the gold it buys.
+struct ScratchCard {
+  std::int32_t telco = 0;
+  std::string code;
+  std::string serial;
+  std::int64_t amount = 0;
+  std::int64_t gold = 0;
+};
+
 // Gold for the free-coin actions; 0: the action is refused.
 struct FreeCoinRewards {
   std::int64_t like = 0;     // "fcl", once per account
@@ -110,6 +121,10 @@ struct HallSettings {
   std::string lobbyMessage;
   std::vector<GiftCode> giftCodes;
   FreeCoinRewards freeCoin;
+  std::vector<ScratchCard> cards;
+  // The house's gold: top-ups, gift codes and free coin are paid from it,
+  // so the hall's gold (accounts, house, fees) only moves.
+  std::int64_t treasury = 1'000'000'000'000;
   // The answer to "jh" (PB_Jar_Histories under ""); empty: no histories.
   KvObject jarHistories;
   BotSettings bots;

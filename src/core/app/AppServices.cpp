@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "foundation/logging/Logger.h"
+#include "foundation/util/Url.h"
 
 namespace Orvane::Core {
 
@@ -44,6 +45,22 @@ bool HasForbiddenCharacter(std::string_view url) {
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7f) return true;
   return false;
+}
+
+// "sms:" digits "?body=" then only unreserved characters and %XX escapes.
+bool IsSmsLink(std::string_view url) {
+  constexpr std::string_view kScheme = "sms:";
+  constexpr std::string_view kBody = "?body=";
+  if (!url.starts_with(kScheme)) return false;
+  url.remove_prefix(kScheme.size());
+  const auto query = url.find(kBody);
+  if (query == std::string_view::npos || !Utils::Url::IsAllDigits(url.substr(0, query))) return false;
+  for (char c : url.substr(query + kBody.size())) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                    c == '.' || c == '_' || c == '~' || c == '%';
+    if (!ok) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -97,7 +114,7 @@ bool IsPhoneLink(std::string_view url) {
 
 bool AppServices::OpenUrl(std::string_view url) {
   const bool allowed = url.starts_with("https://") || url.starts_with("http://") || url.starts_with("market://") ||
-                       IsPhoneLink(url);
+                       IsPhoneLink(url) || IsSmsLink(url);
   if (!allowed || HasForbiddenCharacter(url) || url.size() > 2048) {
     Logger::LogWarning("Address not opened: its scheme or characters are not allowed");
     return false;
@@ -108,6 +125,14 @@ bool AppServices::OpenUrl(std::string_view url) {
     return false;
   }
   return platform.openUrl(std::string(url));
+}
+
+std::optional<std::string> AppServices::SmsLink(std::string_view shortCode, std::string_view body) {
+  if (!Utils::Url::IsAllDigits(shortCode)) {
+    Logger::LogWarning("SMS short code refused: it is not all digits");
+    return std::nullopt;
+  }
+  return "sms:" + std::string(shortCode) + "?body=" + Utils::Url::PercentEncode(body);
 }
 
 std::optional<std::string> AppServices::StoreLink(std::string_view id) {

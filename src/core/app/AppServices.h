@@ -86,12 +86,17 @@ class AppServices {
   static void SetSleepTimeout(int timeout);
 
   // Hands an address to the platform's opener when its scheme is allowed
-  // (http, https, market, and "tel:" with 1 to 20 digits or '+') and it holds no blank or control character; false,
-  // logged, otherwise.
+  // (http, https, market, "tel:" with 1 to 20 digits or '+', and "sms:" in
+  // the form SmsLink makes) and it holds no blank or control character;
+  // false, logged, otherwise.
   static bool OpenUrl(std::string_view url);
   // "market://details?id={0}" for a store id made of letters, digits, "."
   // and "_"; none for anything else.
   static std::optional<std::string> StoreLink(std::string_view id);
+  // "sms:{0}?body={1}" for a short code of ASCII digits, with the body
+  // percent-encoded (only unreserved characters kept, so a server text
+  // cannot add parameters); none for any other short code.
+  static std::optional<std::string> SmsLink(std::string_view shortCode, std::string_view body);
 
   // Back to the defaults.
   static void Reset();

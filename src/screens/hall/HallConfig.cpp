@@ -62,6 +62,7 @@ bool HallConfig::Load(const std::filesystem::path& file) {
   Take(social, "pageLink", config.social.pageLink);
   Take(social, "requestTitle", config.social.requestTitle);
   Take(social, "tokenPath", config.social.tokenPath);
+  Take(social, "pictureHost", config.social.pictureHost);
   Take(json, "developerSwitchCode", config.developerSwitchCode);
   Set(std::move(config));
   return true;

@@ -27,6 +27,8 @@ struct HallConfig {
     std::string requestTitle = "Orvane";
     // Where the desktop kit asks for a token, on the web server.
     std::string tokenPath = "/zq/social/token";
+    // Where a social id's public picture is ("{host}/{id}/picture?...").
+    std::string pictureHost = "https://graph.example.org";
   } social;
   // A user name that re-points the game connection to the second server
   // row (developer builds); empty: switched off.
