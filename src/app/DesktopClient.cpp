@@ -29,6 +29,7 @@
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
 #include "games/tienlen_sam/views/TienLenModule.h"
+#include "games/tienlen_sam/views/SamModule.h"
 #include "platform/http/CurlTransport.h"
 #include "screens/hall/HallConfig.h"
 #include "screens/install/HallScreens.h"
@@ -74,6 +75,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   if (parts.kits.store) kits.store = parts.kits.store;
   Screens::InstallHallScreens(engine, std::move(kits));
   TLDL::RegisterTienLen();
+  Sam::RegisterSam();
   Core::AppScenes::RegisterAll(engine);
 }
 
