@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/controls/Image.h"
 #include "games/tienlen_sam/logic/APISamGame.h"
 #include "games/tienlen_sam/logic/SamGameplay.h"
 #include "games/tienlen_sam/rules/SamSuggestion.h"
@@ -168,6 +169,15 @@ class SamE2eTest : public ::testing::Test {
     }
   }
 
+  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+  int PixelsAround(const Engine::Sdl::Pixmap& frame, Engine::Vector2 at, int half, bool (*test)(Engine::Sdl::Rgba)) const {
+    int n = 0;
+    for (int dy = -half; dy <= half; ++dy)
+      for (int dx = -half; dx <= half; ++dx)
+        n += test(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
+    return n;
+  }
+
   std::unique_ptr<E2eClient> app;
   TestServer::SamReferee* referee = nullptr;
   int myMoves = 0;
@@ -208,6 +218,42 @@ TEST_F(SamE2eTest, TwentySeededRoundsWithAnnouncementsThroughTheHandsControlsAga
   EXPECT_GT(samFailed, 0);
   EXPECT_GT(myMoves, 20);
   std::printf("Sam end to end: %d announcements, %d won, %d failed\n", announced, samWon, samFailed);
+}
+
+TEST_F(SamE2eTest, TheAnnouncementRingAndTheResultDrawnOffScreen) {
+  Open(true);
+  ASSERT_TRUE(app->RunUntil([&] { return referee != nullptr && referee->CurrentPhase() == TestServer::SamReferee::Phase::Announcing; }, 6000));
+  ASSERT_TRUE(app->RunUntil(
+      [&] {
+        return Hand()->HandCards().size() == 10 && Hand()->IsArmed(Hand()->btnGaveup.Get()) &&
+               Service::DialogAnnounceSamView::Existing() != nullptr;
+      },
+      3000));
+  app->Frames(20);
+  const Engine::Sdl::Pixmap ring = app->Capture();
+  EXPECT_FALSE(app->WritePng("sam_e2e_announce.png").empty());
+  // The ring is drawn green (full) around its centre; the buttons read "Báo sâm" and "Hủy".
+  auto* view = Service::DialogAnnounceSamView::Existing();
+  ASSERT_TRUE(view->circle);
+  const Engine::Rect r = view->circle->GetNode().LocalRect();
+  const Engine::Vector2 edge = view->circle->GetNode().LocalToWorld({r.x + r.width * 0.5f, r.y + r.height * 0.92f});
+  EXPECT_GT(PixelsAround(ring, edge, 3, [](Engine::Sdl::Rgba c) { return c.g > 150 && c.r < 120; }), 10);
+  EXPECT_GT(PixelsAround(ring, Hand()->_cardsPlayer.back()->GetNode().LocalToWorld({0, 0}), 6, Paper), 100);
+
+  Announce(false);
+  PlayRoundToItsEnd();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app->RunUntil([&] { return Hand()->_ThrowCard.size() > 0; }, 500));
+  app->Frames(30);
+  const Engine::Sdl::Pixmap result = app->Capture();
+  EXPECT_FALSE(app->WritePng("sam_e2e_result.png").empty());
+  // The others' remaining cards lie face up beside their seats.
+  std::size_t remaining = 0;
+  for (int seat : referee->Seats())
+    if (seat != MySeat()) remaining += referee->Hand(seat).size();
+  EXPECT_EQ(Hand()->_ThrowCard.size(), remaining);
+  for (const auto& card : Hand()->_ThrowCard)
+    EXPECT_GT(PixelsAround(result, card->GetNode().LocalToWorld({-20, 0}), 4, Paper), 20);
 }
 
 }  // namespace
