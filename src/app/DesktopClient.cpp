@@ -30,6 +30,7 @@
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
 #include "games/tienlen_sam/views/TienLenModule.h"
+#include "games/tienlen_sam/views/SamModule.h"
 #include "platform/http/CurlTransport.h"
 #include "screens/account/AccountDialogs.h"
 #include "screens/hall/HallConfig.h"
@@ -90,6 +91,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   Screens::InstallHallScreens(engine, std::move(kits));
   InstallAccountAndEconomyDialogs(engine);
   TLDL::RegisterTienLen();
+  Sam::RegisterSam();
   Core::AppScenes::RegisterAll(engine);
 }
 

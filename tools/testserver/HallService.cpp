@@ -10,6 +10,7 @@
 #include "game/ingame/common.pb.h"
 #include "game/zone.pb.h"
 #include "testserver/HallCore.h"
+#include "testserver/sam/SamReferee.h"
 #include "testserver/tienlen/TienLenReferee.h"
 
 namespace Orvane::TestServer {
@@ -564,6 +565,7 @@ std::int64_t HallService::FeesCollected() const {
   config.mutable_phomconfig()->set_throwturnseconds(15);
   config.mutable_phomconfig()->set_restartseconds(9);
   config.mutable_samconfig()->set_turnseconds(18);
+  config.mutable_samconfig()->set_announcesamseconds(10);
   config.mutable_liengconfig()->set_turnseconds(12);
   config.mutable_mbconfig()->set_playseconds(60);
   return config;
@@ -589,6 +591,7 @@ HallSettings HallService::LocalPlay() {
     settings.rooms.push_back(room);
   }
   for (std::int32_t game : {2, 5}) settings.referees[game] = [] { return std::make_unique<TienLenReferee>(); };
+  settings.referees[4] = [] { return std::make_unique<SamReferee>(std::chrono::seconds(18), std::chrono::seconds(10)); };
   return settings;
 }
 

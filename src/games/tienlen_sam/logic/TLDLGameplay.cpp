@@ -31,98 +31,24 @@ using Orvane::Logger;
 using Cmd = Utils::TLDLCommand::ServerToClient;
 namespace S2C = Orvane::Fields::ServerToClient;
 
-void SortTL(CardList& cards) {
-  std::stable_sort(cards.begin(), cards.end(), Orvane::Utils::ClientTLUtil::CARD_COMPARATOR);
-}
+constexpr const char* kGame = "Tien Len";
 
-// The cards of a text, or none (logged, naming the command) for a text with a
-// character outside the deck, a card named twice, or more than a hand holds.
+void SortTL(CardList& cards) { Shedding::SheddingWire::SortTL(cards); }
+
 std::optional<CardList> DecodeCards(const std::string& text, const std::string& cmd, const char* what) {
-  std::optional<CardList> cards = Orvane::Utils::CharCardEncryptor::tryDecode(text);
-  if (!cards) {
-    Logger::LogWarning("Tien Len {0}: unknown card character in {1}; message dropped", {cmd, std::string(what)});
-    return std::nullopt;
-  }
-  if (cards->size() > static_cast<std::size_t>(TLDLGameplay::kHandCards)) {
-    Logger::LogWarning("Tien Len {0}: {1} holds {2} cards; message dropped",
-                       {cmd, std::string(what), static_cast<std::int32_t>(cards->size())});
-    return std::nullopt;
-  }
-  CardList sorted = *cards;
-  SortTL(sorted);
-  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
-    Logger::LogWarning("Tien Len {0}: {1} names a card twice; message dropped", {cmd, std::string(what)});
-    return std::nullopt;
-  }
-  return cards;
+  return Shedding::SheddingWire::DecodeCards(kGame, text, cmd, what, static_cast<std::size_t>(TLDLGameplay::kHandCards));
 }
 
-void Drop(const std::string& cmd, const std::string& why) {
-  Logger::LogWarning("Tien Len {0}: {1}; message dropped", {cmd, why});
-}
+void Drop(const std::string& cmd, const std::string& why) { Shedding::SheddingWire::Drop(kGame, cmd, why); }
 
 template <class T>
 std::optional<T> Read(const Realtime::KvObject* payload, const std::string& cmd) {
-  std::optional<T> message = Orvane::Utils::Utility::ProtobufToObject<T>(payload, "m");
-  if (!message) Drop(cmd, "no readable message under \"m\"");
-  return message;
+  return Shedding::SheddingWire::Read<T>(kGame, payload, cmd);
 }
 
 }  // namespace
 
 // --- queries ------------------------------------------------------------------------
-
-TLDLGameplay::PlayerPtr TLDLGameplay::MainPlayer() const { return userInfo ? GetPlayer(userInfo->id) : nullptr; }
-
-TLDLGameplay::PlayerPtr TLDLGameplay::GetPlayer(std::int32_t id) const {
-  for (const PlayerList* list : {&ListPlayerInGame, &PendingPlayer})
-    for (const auto& p : *list)
-      if (p && p->id == id) return p;
-  return nullptr;
-}
-
-TLDLGameplay::PlayerPtr TLDLGameplay::GetPlayerWithPosition(std::int32_t position) const {
-  for (const auto& p : ListPlayerInGame)
-    if (p && p->position == position) return p;
-  return nullptr;
-}
-
-const TLDLGameplay::PlayerList& TLDLGameplay::listPlayerInGame() {
-  std::stable_sort(ListPlayerInGame.begin(), ListPlayerInGame.end(),
-                   [](const PlayerPtr& a, const PlayerPtr& b) { return a->position < b->position; });
-  return ListPlayerInGame;
-}
-
-int TLDLGameplay::GetIndexMainPlayer() {
-  const PlayerList& sorted = listPlayerInGame();
-  if (!userInfo) return -1;
-  for (std::size_t i = 0; i < sorted.size(); ++i)
-    if (sorted[i]->id == userInfo->id) return static_cast<int>(i);
-  return -1;
-}
-
-TLDLGameplay::PlayerList TLDLGameplay::GetPlayerNotMain() const {
-  PlayerList out;
-  for (const auto& p : ListPlayerInGame)
-    if (!IsMainPlayer(p->id)) out.push_back(p);
-  return out;
-}
-
-bool TLDLGameplay::IsMainPlayer(std::int32_t id) const { return userInfo && userInfo->id == id; }
-
-bool TLDLGameplay::IsPlayerInGame(std::int32_t id) const {
-  return std::any_of(ListPlayerInGame.begin(), ListPlayerInGame.end(), [id](const PlayerPtr& p) { return p->id == id; });
-}
-bool TLDLGameplay::IsPlayerInPending(std::int32_t id) const {
-  return std::any_of(PendingPlayer.begin(), PendingPlayer.end(), [id](const PlayerPtr& p) { return p->id == id; });
-}
-bool TLDLGameplay::IsMainPlayerInGame() const { return userInfo && IsPlayerInGame(userInfo->id); }
-bool TLDLGameplay::IsMainPlayerInPending() const { return userInfo && IsPlayerInPending(userInfo->id); }
-
-bool TLDLGameplay::IsMainTurn() const {
-  PlayerPtr main = MainPlayer();
-  return CurrentPlayer && main && CurrentPlayer->id == main->id;
-}
 
 void TLDLGameplay::SetIsMainTurn(bool) { throw std::logic_error("TLDLGameplay::IsMainTurn cannot be set"); }
 
@@ -150,13 +76,7 @@ void TLDLGameplay::ProcessEvents(const std::string& eventType, const Core::Model
 
   // A message addressed to a room other than the one joined belongs to a
   // table this model is not.
-  if (auto room = params.GetInt("room"); room) {
-    auto joined = OrvaneMain::Instance().RoomInfo();
-    if (joined && *room != joined->roomId) {
-      Drop(cmd, "for room " + std::to_string(*room) + ", not the joined room " + std::to_string(joined->roomId));
-      return;
-    }
-  }
+  if (!Shedding::SheddingWire::ForJoinedRoom(kGame, params, cmd)) return;
 
   using Handler = void (TLDLGameplay::*)(const std::string&, const Realtime::KvObject*);
   struct Route {

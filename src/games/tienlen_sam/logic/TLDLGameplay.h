@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/ingame/tlmn.pb.h"
+#include "games/tienlen_sam/logic/SheddingSeats.h"
 #include "games/tienlen_sam/logic/TLDLDatagram.h"
 #include "network/model/UserInfo.h"
 #include "table/logic/AbstractGameplay.h"
@@ -26,7 +27,8 @@ namespace Orvane::TLDL {
 // character, a seat nobody holds, a card count that cannot be, a message of
 // another room, or a play or pass while no hand is being played is logged
 // and dropped whole, so the model never holds half a message.
-class TLDLGameplay final : public Core::Model::AbstractGameplay<Models::TLDLPlayerController> {
+class TLDLGameplay final : public Core::Model::AbstractGameplay<Models::TLDLPlayerController>,
+                           public Shedding::SheddingSeats {
  public:
   using DataPlayerController = Core::Model::DataPlayerController;
   using PlayerPtr = std::shared_ptr<DataPlayerController>;
@@ -37,27 +39,12 @@ class TLDLGameplay final : public Core::Model::AbstractGameplay<Models::TLDLPlay
   static constexpr int kSeats = 4;
   static constexpr int kHandCards = 13;
 
-  // --- model --------------------------------------------------------------------
-  std::shared_ptr<Core::Model::UserInfo> userInfo;
-  PlayerPtr CurrentPlayer;
+  // --- model (the seats and the turn are in SheddingSeats) ---------------------------
   bool isNewRound = true;
   std::int32_t challengePosition = -1;
   CardList challenge;
-  PlayerList ListPlayerInGame;
-  PlayerList PendingPlayer;
 
   // --- queries --------------------------------------------------------------------
-  PlayerPtr MainPlayer() const;
-  PlayerPtr GetPlayer(std::int32_t id) const;
-  PlayerPtr GetPlayerWithPosition(std::int32_t position) const;
-  // Sorts ListPlayerInGame by seat (stable) and returns it.
-  const PlayerList& listPlayerInGame();
-  int GetIndexMainPlayer();
-  PlayerList GetPlayerNotMain() const;
-  bool IsMainPlayer(std::int32_t id) const;
-  bool IsPlayerInGame(std::int32_t id) const;
-  bool IsPlayerInPending(std::int32_t id) const;
-  bool IsMainPlayerInPending() const;
   const CardList& Challenge() const { return challenge; }
   std::int32_t ChallengePosition() const { return challengePosition; }
   // Whether a hand is being played (between its deal and its end).
@@ -73,11 +60,11 @@ class TLDLGameplay final : public Core::Model::AbstractGameplay<Models::TLDLPlay
   std::int32_t betAmount() const override { return betAmount_; }
   void SetBetAmount(std::int32_t amount) override { betAmount_ = amount; }
   bool IsUncategoryCards(const CardList& cards) override;
-  bool IsMainTurn() const override;
+  bool IsMainTurn() const override { return MainHasTurn(); }
   // Not supported: the turn comes from the server only.
   void SetIsMainTurn(bool value) override;
   CardList GetSuggestCard(const CardList& cards, const CardList& challenge, const CardList& picks) override;
-  bool IsMainPlayerInGame() const override;
+  bool IsMainPlayerInGame() const override { return MainSeated(); }
   void SetIsMainPlayerInGame(bool) override {}
 
  private:
@@ -90,7 +77,6 @@ class TLDLGameplay final : public Core::Model::AbstractGameplay<Models::TLDLPlay
   void OnError(const std::string& cmd, const Realtime::KvObject* payload);
   void OnRoomState(const std::string& cmd, const Realtime::KvObject* payload);
   void RebuildRoomState(const std::string& cmd, const ::v2::game::message::protobuf::ingame::tlmn::PB_TLMN_RoomState& state);
-  bool SeatHeld(std::int32_t position) const { return GetPlayerWithPosition(position) != nullptr; }
 
   std::int32_t betAmount_ = 0;
   bool handInPlay_ = false;

@@ -150,9 +150,13 @@ void TLCardOnHand::OnButton(Engine::Node* button) {
     case Action::Throw: return OnClickThrow();
     case Action::Gaveup: return OnClickGaveup();
     case Action::Unselect: return Unselect();
+    case Action::Announce:
+    case Action::CancelAnnounce: return OnAction(it->second);
     case Action::None: return;
   }
 }
+
+void TLCardOnHand::OnAction(Action) {}
 
 void TLCardOnHand::ShowAllButton() {
   for (auto [button, text] : {std::pair{btnUnselect.Get(), kUnselectText}, std::pair{btnGaveup.Get(), kGaveupText},
@@ -222,6 +226,20 @@ bool TLCardOnHand::IsMainTurn() const {
   return logic != nullptr && logic->IsMainTurn();
 }
 
+// --- the game's rules and requests (Tien Len's here) -------------------------------------------
+
+bool TLCardOnHand::Beats(const CardList& picks, const CardList& table) const {
+  return APITldlGame::CardsOutComparator(picks, table);
+}
+bool TLCardOnHand::CannotBeat(const CardList& hand, const CardList& table) const {
+  return APITldlGame::IsFold(hand, table);
+}
+TLCardOnHand::CardList TLCardOnHand::Suggest(const CardList& hand, const CardList& table, const CardList& picks) const {
+  return APITldlGame::GetSuggestCard(hand, table, picks);
+}
+void TLCardOnHand::SendThrow(const CardList& picks) { APITldlGame::ThrowCards(picks); }
+void TLCardOnHand::SendGiveUp() { APITldlGame::GiveUp(); }
+
 const TLCardOnHand::CardList& TLCardOnHand::TableChallenge() const {
   static const CardList kNone;
   TLDLGameplay* game = APITldlGame::GetTldlGameplay();
@@ -250,7 +268,7 @@ Table::CardSelect* TLCardOnHand::FindCard(const Card* card) const {
   return nullptr;
 }
 
-void TLCardOnHand::IsSuggest(const CardList& table) { isSuggest = !APITldlGame::IsFold(HandCards(), table); }
+void TLCardOnHand::IsSuggest(const CardList& table) { isSuggest = !CannotBeat(HandCards(), table); }
 
 void TLCardOnHand::CheckCardSelect(const CardList& table) {
   challenge = table;
@@ -267,7 +285,7 @@ void TLCardOnHand::CheckCardSelect(const CardList& table) {
     }
     return;
   }
-  if (APITldlGame::CardsOutComparator(picks, challenge)) {
+  if (Beats(picks, challenge)) {
     ShowArrowButton(true, btnThrow.Get());
     ActiveButtonThrow();
   }
@@ -293,7 +311,7 @@ void TLCardOnHand::SelectCard(Engine::Node* obj) {
     if (!APITldlGame::IsChallengeForFourStraightCouple(table)) return;
     ActiveButtonThrow();
     if (isUserSelect) return SelectCardManualMode(picks, table, true);
-    const CardList suggestion = APITldlGame::GetSuggestCard(HandCards(), table, picks);
+    const CardList suggestion = Suggest(HandCards(), table, picks);
     if (!HasFourPairs(suggestion)) return DeactiveButtonThrow();
     if (!suggestion.empty()) isUserSelect = true;
     for (const Card* c : suggestion) {
@@ -311,7 +329,7 @@ void TLCardOnHand::SelectCard(Engine::Node* obj) {
 }
 
 void TLCardOnHand::SelectCardAutoMode(const CardList& picks, const CardList& table) {
-  const CardList suggestion = APITldlGame::GetSuggestCard(HandCards(), table, picks);
+  const CardList suggestion = Suggest(HandCards(), table, picks);
   if (!suggestion.empty()) isUserSelect = true;
   for (const Card* c : suggestion) {
     if (std::find(picks.begin(), picks.end(), c) != picks.end()) continue;
@@ -329,7 +347,7 @@ void TLCardOnHand::SelectCardAutoMode(const CardList& picks, const CardList& tab
 }
 
 void TLCardOnHand::SelectCardManualMode(const CardList& picks, const CardList& table, bool needFour) {
-  if (isUserSelect && APITldlGame::CardsOutComparator(picks, table) && (!needFour || HasFourPairs(picks))) {
+  if (isUserSelect && Beats(picks, table) && (!needFour || HasFourPairs(picks))) {
     ShowArrowButton(true, btnThrow.Get());
   } else {
     DeactiveButtonThrow();
@@ -360,7 +378,7 @@ void TLCardOnHand::UnselectCardController() {
   Core::Model::IGameplay* logic = Table::TableServices::Current().GameLogic();
   const CardList picks = SelectedCards();
   const bool ok = challenge.empty() ? (logic != nullptr && !logic->IsUncategoryCards(picks))
-                                    : APITldlGame::CardsOutComparator(picks, challenge);
+                                    : Beats(picks, challenge);
   if (ok) {
     ShowArrowButton(true, btnThrow.Get());
   } else {
@@ -371,7 +389,7 @@ void TLCardOnHand::UnselectCardController() {
 void TLCardOnHand::UnselectCardControllerFour() {
   ActiveButtonThrow();
   const CardList picks = SelectedCards();
-  if (APITldlGame::CardsOutComparator(picks, TableChallenge()) && HasFourPairs(picks)) {
+  if (Beats(picks, TableChallenge()) && HasFourPairs(picks)) {
     ShowArrowButton(true, btnThrow.Get());
   } else {
     DeactiveButtonThrow();
@@ -409,7 +427,7 @@ void TLCardOnHand::CheckFourStraightInHand(bool gave) {
   const CardList picks = SelectedCards();
   if (!gave || !HasFourPairs(picks)) return;
   const CardList& table = TableChallenge();
-  if (APITldlGame::CardsOutComparator(picks, table) && APITldlGame::IsChallengeForFourStraightCouple(table)) {
+  if (Beats(picks, table) && APITldlGame::IsChallengeForFourStraightCouple(table)) {
     ActiveButtonThrow();
     ShowArrowButton(true, btnThrow.Get());
   } else {
@@ -428,18 +446,18 @@ void TLCardOnHand::OnClickThrow() {
     // Out of turn the only play is four consecutive pairs on a play they may cut.
     const CardList& table = TableChallenge();
     if (!mainGave || !HasFourPairs(picks) || !APITldlGame::IsChallengeForFourStraightCouple(table) ||
-        !APITldlGame::CardsOutComparator(picks, table))
+        !Beats(picks, table))
       return;
-  } else if (!challenge.empty() && !APITldlGame::CardsOutComparator(picks, challenge)) {
+  } else if (!challenge.empty() && !Beats(picks, challenge)) {
     return;  // the rules engine says it does not beat the table: never sent
   }
-  APITldlGame::ThrowCards(picks);
+  SendThrow(picks);
   DeactiveButtonThrow();
 }
 
 void TLCardOnHand::OnClickGaveup() {
   if (!IsMainTurn()) return;
-  APITldlGame::GiveUp();
+  SendGiveUp();
   DeactiveButtonGaveUpColor();
 }
 

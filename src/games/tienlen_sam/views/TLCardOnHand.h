@@ -133,20 +133,27 @@ class TLCardOnHand : public Engine::Component, public Table::ICardOnHand {
   void Start() override;
   void OnDestroy() override;
 
- private:
-  enum class Action { None, Throw, Gaveup, Unselect };
-  struct ButtonState {
-    Action action = Action::None;
-  };
-  Engine::Node* MakeButton(int sprite, const char* name, const char* text);
+  // The game's rules and requests: Tien Len's here; a game played on this
+  // hand (Sam) puts its own in their place.
+  virtual bool Beats(const CardList& picks, const CardList& table) const;
+  virtual bool CannotBeat(const CardList& hand, const CardList& table) const;
+  virtual CardList Suggest(const CardList& hand, const CardList& table, const CardList& picks) const;
+  virtual void SendThrow(const CardList& picks);
+  virtual void SendGiveUp();
+  virtual const CardList& TableChallenge() const;
+  // Makes a button white or grey with an action and text (null text: kept).
+  enum class Action { None, Throw, Gaveup, Unselect, Announce, CancelAnnounce };
   void SetButton(Engine::Node* button, bool white, Action action, const char* text);
   void SetShown(Engine::Node* button, bool shown);
   void SetTint(Engine::Node* button, bool white);
+  virtual void OnAction(Action action);
+
+ private:
+  Engine::Node* MakeButton(int sprite, const char* name, const char* text);
   void ShowArrowButton(bool show, Engine::Node* button);
   void OnButton(Engine::Node* button);
   bool IsMainTurn() const;
   bool HasFourPairs(const CardList& cards) const;
-  const CardList& TableChallenge() const;
   void SelectCardAutoMode(const CardList& picks, const CardList& challenge);
   void SelectCardManualMode(const CardList& picks, const CardList& challenge, bool needFour);
   void UnselectCardController();

@@ -64,6 +64,11 @@ void TLDLGameplayPlaymate::Awake() {
     return;
   }
   if (myCardOnHand->canvasContains) gpView->canvasMCommand = myCardOnHand->canvasContains->canvasMCommand;
+  SubscribeHub();
+  GetPointPlayer();
+}
+
+void TLDLGameplayPlaymate::SubscribeHub() {
   auto& hub = TLDLGameObserver::Instance();
   subscriptions_.emplace_back(hub.onReStartGame.Add(this, [this](const auto& e) { Instance_onRestartGame(e); }));
   subscriptions_.emplace_back(hub.onRoomStateGame.Add(this, [this](const auto& e) { Instance_onRoomState(e); }));
@@ -73,16 +78,23 @@ void TLDLGameplayPlaymate::Awake() {
   subscriptions_.emplace_back(hub.onGaveupGame.Add(this, [this](const auto& e) { Instance_onGaveupGame(e); }));
   subscriptions_.emplace_back(hub.onStartGame.Add(this, [this](const auto& e) { Instance_onStartGame(e); }));
   subscriptions_.emplace_back(hub.onThrowRefused.Add(this, [this](const auto& e) { Instance_onThrowRefused(e); }));
-  GetPointPlayer();
 }
 
+void TLDLGameplayPlaymate::StartHub() { TLDLGameObserver::Instance().StartGame(); }
+void TLDLGameplayPlaymate::EndHub() { TLDLGameObserver::Instance().EndGame(); }
+Shedding::SheddingSeats* TLDLGameplayPlaymate::Seats() const { return APITldlGame::GetTldlGameplay(); }
+const Engine::Sprite* TLDLGameplayPlaymate::RankSprite(int rank) const { return TLDLRank::GetSpriteRankGameTLDL(rank); }
+
 void TLDLGameplayPlaymate::Start() {
-  startListening_ = Engine::Schedule::After(this, kStartListeningDelay, [] { TLDLGameObserver::Instance().StartGame(); });
+  Engine::Ref<TLDLGameplayPlaymate> self(this);
+  startListening_ = Engine::Schedule::After(this, kStartListeningDelay, [self] {
+    if (self) self->StartHub();
+  });
 }
 
 void TLDLGameplayPlaymate::OnDestroy() {
   subscriptions_.clear();
-  TLDLGameObserver::Instance().EndGame();
+  EndHub();
 }
 
 void TLDLGameplayPlaymate::SetMainGave(bool value) {
@@ -121,7 +133,7 @@ Engine::Node* TLDLGameplayPlaymate::SetPositionAvatarPlayer(std::shared_ptr<Core
 }
 
 Datagram::PlayerList TLDLGameplayPlaymate::GetListUserAfterSorted() const {
-  TLDLGameplay* game = APITldlGame::GetTldlGameplay();
+  Shedding::SheddingSeats* game = Seats();
   if (game == nullptr) return {};
   const int mine = game->GetIndexMainPlayer();
   return Table::AfterMySeatThenBefore(game->listPlayerInGame(), mine);
@@ -157,7 +169,7 @@ void TLDLGameplayPlaymate::PlaceSeats(
 }
 
 void TLDLGameplayPlaymate::Instance_PlayerInPlayMode() {
-  TLDLGameplay* game = APITldlGame::GetTldlGameplay();
+  Shedding::SheddingSeats* game = Seats();
   if (game == nullptr || !myCardOnHand || !myCardOnHand->canvasContains) return;
   std::vector<Table::GroupUser> kept;
   auto own = std::find_if(gpView->listUser.begin(), gpView->listUser.end(),
@@ -182,7 +194,7 @@ void TLDLGameplayPlaymate::Instance_PlayerInPlayMode() {
 }
 
 void TLDLGameplayPlaymate::Instance_PlayerInViewMode() {
-  TLDLGameplay* game = APITldlGame::GetTldlGameplay();
+  Shedding::SheddingSeats* game = Seats();
   if (game == nullptr || !myCardOnHand || !myCardOnHand->canvasContains) return;
   if (game->IsMainPlayerInPending()) {
     if (Engine::Node* node = SetPositionAvatarPlayer(game->MainPlayer())) {
@@ -229,21 +241,7 @@ void TLDLGameplayPlaymate::Instance_onDealCard(const Datagram::ResponseDealCardG
   Core::OrvaneSound::Play(Core::SoundType::DealComminity, 1);
   if (!data.cards.empty()) {
     myCardOnHand->BlockRayCastAllCard(true);
-    CardRefs cards;
-    auto* pool = Pool::PoolManager::Instance();
-    const auto* canvas = myCardOnHand->canvasContains.Get();
-    for (const auto* card : data.cards) {
-      Engine::Node* node = pool != nullptr ? pool->GetObjectFromPool(CardSelect::kPool, true) : nullptr;
-      if (node == nullptr || canvas == nullptr) continue;
-      node->SetParent(canvas->canvasCardMain.Get(), false);
-      node->SetName(card->getCardstring());
-      node->SetLocalPosition({0, 0, 0});
-      node->SetLocalRotation(0);
-      node->SetLocalScale(Util::GetScale(3));
-      auto* select = node->GetComponent<CardSelect>();
-      select->SetDataCard(card, canvas->GetSprite("back_card"), canvas->GetSprite(card->getCardstring().c_str()));
-      cards.emplace_back(select);
-    }
+    CardRefs cards = MakeOwnCards(data.cards);
     const bool ended = !data.finished.empty();
     Engine::Ref<TLCardOnHand> hand = myCardOnHand;
     myCardOnHand->DealCardMain(std::move(cards), [hand, ended] {
@@ -263,6 +261,25 @@ void TLDLGameplayPlaymate::Instance_onDealCard(const Datagram::ResponseDealCardG
     });
     view->ShowBackCard(true, others[i].location == location::right);
   }
+}
+
+TLDLGameplayPlaymate::CardRefs TLDLGameplayPlaymate::MakeOwnCards(const CardList& list) {
+  CardRefs cards;
+  auto* pool = Pool::PoolManager::Instance();
+  const auto* canvas = myCardOnHand->canvasContains.Get();
+  for (const auto* card : list) {
+    Engine::Node* node = pool != nullptr ? pool->GetObjectFromPool(CardSelect::kPool, true) : nullptr;
+    if (node == nullptr || canvas == nullptr) continue;
+    node->SetParent(canvas->canvasCardMain.Get(), false);
+    node->SetName(card->getCardstring());
+    node->SetLocalPosition({0, 0, 0});
+    node->SetLocalRotation(0);
+    node->SetLocalScale(Util::GetScale(3));
+    auto* select = node->GetComponent<CardSelect>();
+    select->SetDataCard(card, canvas->GetSprite("back_card"), canvas->GetSprite(card->getCardstring().c_str()));
+    cards.emplace_back(select);
+  }
+  return cards;
 }
 
 void TLDLGameplayPlaymate::StartClock(int position, double remaining) {
@@ -378,7 +395,7 @@ void TLDLGameplayPlaymate::NewRound() {
     self->myCardOnHand->NewRound(oldRound);
     self->gpView->onHideAllGaveUpView();
   });
-  myCardOnHand->UnSelectFourStraightCouple();
+  if (ChopsByFourPairs()) myCardOnHand->UnSelectFourStraightCouple();
 }
 
 void TLDLGameplayPlaymate::FinishGame(const Datagram::PlayerList& finished) {
@@ -391,7 +408,7 @@ void TLDLGameplayPlaymate::FinishGame(const Datagram::PlayerList& finished) {
     Table::GroupUser* group = gpView->GetPlayerInGameWithPosition(hand->position);
     PlayerView* seat = group != nullptr ? Table::GameplayView::ViewOf(*group) : nullptr;
     if (seat == nullptr) continue;
-    if (const Engine::Sprite* sprite = TLDLRank::GetSpriteRankGameTLDL(hand->rank)) seat->ShowRank(true, sprite);
+    if (const Engine::Sprite* sprite = RankSprite(hand->rank)) seat->ShowRank(true, sprite);
     if (gpView->isMainPlayerInGame(hand->position)) continue;
     const CardList cards = hand->cardsList.value_or(CardList{});
     CardRefs made = InstantiateCard(cards, 0, 0);
@@ -408,6 +425,10 @@ void TLDLGameplayPlaymate::FinishGame(const Datagram::PlayerList& finished) {
     seat->ShowBackCard(false, false);
     seat->ShowActionPlayer(false, "");
   }
+  StopClock();
+}
+
+void TLDLGameplayPlaymate::StopClock() {
   if (gpView->oldCountDownPlayer)
     if (PlayerView* old = ViewOfNode(gpView->oldCountDownPlayer.Get())) old->StopTimer();
   countdown.Stop();

@@ -7,6 +7,7 @@
 #include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Schedule.h"
+#include "games/tienlen_sam/logic/SheddingSeats.h"
 #include "games/tienlen_sam/logic/TLDLDatagram.h"
 #include "table/logic/TurnCountdown.h"
 #include "table/view/SeatAnchors.h"
@@ -80,14 +81,29 @@ class TLDLGameplayPlaymate : public Engine::Component {
   void Start() override;
   void OnDestroy() override;
 
- private:
+  // What a shedding game played on this table (Sam) puts in Tien Len's
+  // place: the seats of its game logic, its hub, its result pictures, the
+  // chop by four consecutive pairs.
+  virtual Shedding::SheddingSeats* Seats() const;
+  virtual void SubscribeHub();
+  virtual void StartHub();
+  virtual void EndHub();
+  virtual const Engine::Sprite* RankSprite(int rank) const;
+  virtual bool ChopsByFourPairs() const { return true; }
+  // The seats' view and the table's turn clock.
   Table::PlayerView* SeatOf(int position) const;
   void StartClock(int position, double remaining);
+  void StopClock();
+  // Makes the own cards of a deal or a rebuild, face up, on the own hand's layer.
+  CardRefs MakeOwnCards(const CardList& cards);
+
+  std::vector<Engine::Subscription> subscriptions_;
+
+ private:
   void PlaceSeats(const std::vector<std::pair<Table::location, std::shared_ptr<Core::Model::DataPlayerController>>>& places,
                   std::vector<Table::GroupUser>& kept);
 
   bool mainGave_ = false;
-  std::vector<Engine::Subscription> subscriptions_;
   Engine::ScopedTimer startListening_;
   Engine::ScopedTimer newRoundTimer_;
 };

@@ -1,0 +1,260 @@
+// Sam end to end: the real client (headless engine, real socket) at a Sam
+// table of the in-process test server, one seat played through the hand
+// view's buttons and card taps by name (announcing Sam in some rounds), the
+// other three by the hall's bots; at every own turn the client's hand, table,
+// turn and clock must be the referee's, and after every round the own gold.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/controls/Image.h"
+#include "games/tienlen_sam/logic/APISamGame.h"
+#include "games/tienlen_sam/logic/SamGameplay.h"
+#include "games/tienlen_sam/rules/SamSuggestion.h"
+#include "games/tienlen_sam/rules/TLCardComparators.h"
+#include "games/tienlen_sam/views/DialogAnnounceSam.h"
+#include "games/tienlen_sam/views/SamCardOnHand.h"
+#include "games/tienlen_sam/views/SamGameplayPlaymate.h"
+#include "support/e2e/E2eClient.h"
+#include "table/hand/CardOnHands.h"
+#include "table/hand/CardSelect.h"
+#include "table/hand/TableWidgets.h"
+#include "table/view/GameplayView.h"
+#include "table/view/PlayerView.h"
+#include "testserver/sam/SamReferee.h"
+
+namespace Orvane::Testing {
+namespace {
+
+using Core::Model::Card;
+using Core::Model::CardList;
+using Sam::SamCardOnHand;
+using TLDL::TLCardOnHand;
+
+CardList Sorted(CardList cards) {
+  std::sort(cards.begin(), cards.end(), Orvane::Utils::ClientTLUtil::CARD_COMPARATOR);
+  return cards;
+}
+
+class SamE2eTest : public ::testing::Test {
+ protected:
+  static constexpr std::int32_t kRoom = 210;
+  static constexpr std::int32_t kSam = 4;
+
+  void Open(bool render) {
+    E2eOptions options;
+    options.render = render;
+    TestServer::RoomSetup room;
+    room.roomId = kRoom;
+    room.roomNumber = 1;
+    room.game = kSam;
+    room.stakes = 100;
+    room.size = 4;
+    room.bots = 0;
+    options.hall.rooms.push_back(room);
+    options.hall.bots.delay = Realtime::Milliseconds(300);
+    options.hall.bots.think = Realtime::Milliseconds(200);
+    options.hall.bots.fillTo = 4;
+    options.hall.countdown = Realtime::Milliseconds(1000);
+    options.hall.seed = 2028;
+    options.hall.referees[kSam] = [this] {
+      auto made = std::make_unique<TestServer::SamReferee>(std::chrono::seconds(20), std::chrono::seconds(5));
+      referee = made.get();
+      return made;
+    };
+    app = std::make_unique<E2eClient>(std::move(options));
+    app->Start();
+    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
+    ASSERT_TRUE(app->EnterLobby("btnSam"));
+    ASSERT_TRUE(app->Press("btnPlayNow"));
+    ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr && Table() != nullptr; }, 3000));
+  }
+
+  Sam::SamGameplay* Logic() const { return Sam::API::APISamGame::GetSamGameplay(); }
+  Table::GameplayView* View() const {
+    Engine::Node* node = app->Find(Table::GameplayView::kNodeName);
+    return node != nullptr ? node->GetComponent<Table::GameplayView>() : nullptr;
+  }
+  SamCardOnHand* Hand() const {
+    Table::GameplayView* view = View();
+    if (view == nullptr || !view->cardOnHand || !view->cardOnHand->ScriptHandGame) return nullptr;
+    return view->cardOnHand->ScriptHandGame->GetComponent<SamCardOnHand>();
+  }
+  Sam::SamGameplayPlaymate* Table() const {
+    Table::GameplayView* view = View();
+    return view != nullptr && view->scriptHandler ? view->scriptHandler->GetComponent<Sam::SamGameplayPlaymate>() : nullptr;
+  }
+  int MySeat() const {
+    auto me = Logic() != nullptr ? Logic()->MainPlayer() : nullptr;
+    return me ? me->position : -1;
+  }
+  bool Ended() const { return referee == nullptr || referee->CurrentPhase() == TestServer::SamReferee::Phase::Ended; }
+  Table::CardOnHands* HandView() const { return View() != nullptr ? View()->cardOnHand.Get() : nullptr; }
+
+  bool MyTurnSettled() const {
+    SamCardOnHand* hand = Hand();
+    if (Ended() || hand == nullptr || Logic() == nullptr) return false;
+    return referee->Turn() == MySeat() && Logic()->IsMainTurn() && Logic()->QueuedEventCount() == 0 &&
+           hand->HandCards() == referee->Hand(MySeat()) && hand->btnThrow && hand->btnThrow->ActiveSelf() &&
+           (HandView() == nullptr || !HandView()->notAuthorizeDrag);
+  }
+  void ExpectTableMatchesReferee() const {
+    EXPECT_EQ(Hand()->HandCards(), referee->Hand(MySeat()));
+    EXPECT_EQ(Sorted(Logic()->Challenge()), Sorted(referee->Challenge()));
+    ASSERT_NE(Logic()->CurrentPlayer, nullptr);
+    EXPECT_EQ(Logic()->CurrentPlayer->position, *referee->Turn());
+    EXPECT_EQ(Table()->countdown.Seat(app->engine.Time().time), *referee->Turn());
+  }
+  void Tap(const Card* card) {
+    Table::CardSelect* select = Hand()->FindCard(card);
+    ASSERT_NE(select, nullptr) << card->getCardstring();
+    Engine::Node& node = select->GetNode();
+    const Engine::Rect r = node.LocalRect();
+    app->engine.GetInput().InjectClick(node.LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f}));
+    app->Frames(20);
+  }
+  bool Press(const char* button) {
+    Engine::Node* node = Hand()->canvasContains->canvasButtonGame->Find(button);
+    return node != nullptr && app->PressNode(*node);
+  }
+  std::size_t Moves() const { return app->RequestsOf("2b") + app->RequestsOf("2a"); }
+
+  // The announcement phase through its buttons: announce or decline.
+  void Announce(bool announce) {
+    ASSERT_TRUE(app->RunUntil(
+        [&] {
+          return Hand()->HandCards().size() == 10 && Hand()->IsArmed(Hand()->btnGaveup.Get()) &&
+                 Service::DialogAnnounceSamView::Existing() != nullptr;
+        },
+        3000));
+    ASSERT_TRUE(Press(announce ? TLCardOnHand::kGaveupButton : TLCardOnHand::kUnselectButton));
+    ASSERT_TRUE(app->RunUntil([&] { return referee->CurrentPhase() != TestServer::SamReferee::Phase::Announcing || !announce; }, 500));
+  }
+
+  void PlayMyTurn() {
+    const std::size_t sent = Moves();
+    auto arrived = [&] { return app->RunUntil([&] { return Moves() > sent; }, 100); };
+    const CardList hand = referee->Hand(MySeat());
+    CardList suggestion;
+    if (!referee->Challenge().empty()) suggestion = Sam::Utils::SamSuggestion::best(hand, referee->Challenge(), {});
+    bool played = false;
+    if (referee->Challenge().empty() || !suggestion.empty()) {
+      Tap(referee->Challenge().empty() ? hand.front() : suggestion.front());
+      if (Hand()->IsArmed(Hand()->btnThrow.Get())) {
+        ASSERT_TRUE(Press(TLCardOnHand::kThrowButton));
+        played = arrived();
+      }
+      if (!played) {
+        ASSERT_TRUE(Press(TLCardOnHand::kUnselectButton));
+      }
+    }
+    if (!played) {
+      ASSERT_FALSE(referee->Challenge().empty()) << "a leader with nothing to play";
+      ASSERT_TRUE(Press(TLCardOnHand::kGaveupButton));
+      ASSERT_TRUE(arrived());
+    }
+    ++myMoves;
+  }
+
+  void PlayRoundToItsEnd() {
+    while (true) {
+      ASSERT_TRUE(app->RunUntil([&] { return Ended() || MyTurnSettled(); }, 6000));
+      if (Ended()) return;
+      ExpectTableMatchesReferee();
+      PlayMyTurn();
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(app->RunUntil([&] { return Ended() || referee->Turn() != MySeat(); }, 3000));
+    }
+  }
+
+  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+  int PixelsAround(const Engine::Sdl::Pixmap& frame, Engine::Vector2 at, int half, bool (*test)(Engine::Sdl::Rgba)) const {
+    int n = 0;
+    for (int dy = -half; dy <= half; ++dy)
+      for (int dx = -half; dx <= half; ++dx)
+        n += test(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
+    return n;
+  }
+
+  std::unique_ptr<E2eClient> app;
+  TestServer::SamReferee* referee = nullptr;
+  int myMoves = 0;
+};
+
+TEST_F(SamE2eTest, TwentySeededRoundsWithAnnouncementsThroughTheHandsControlsAgainstThreeBots) {
+  Open(false);
+  int announced = 0, samWon = 0, samFailed = 0;
+  for (int roundNo = 0; roundNo < 20; ++roundNo) {
+    SCOPED_TRACE("round " + std::to_string(roundNo));
+    ASSERT_TRUE(app->RunUntil([&] { return referee != nullptr && referee->CurrentPhase() == TestServer::SamReferee::Phase::Announcing; }, 6000));
+    const bool announce = roundNo % 4 == 1;
+    Announce(announce);
+    if (HasFatalFailure()) return;
+    if (announce) {
+      ++announced;
+      EXPECT_EQ(referee->SamSeat(), MySeat());
+      ASSERT_TRUE(app->RunUntil([&] { return Service::DialogAnnounceSamView::Existing() == nullptr; }, 500));
+    }
+    PlayRoundToItsEnd();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(referee->LastResult().has_value());
+    std::int64_t sum = referee->LastResult()->fee;
+    for (const auto& change : referee->LastResult()->changes) sum += change.amount;
+    EXPECT_EQ(sum, 0);
+    if (announce) (referee->Hand(MySeat()).empty() ? samWon : samFailed) += 1;
+    const auto gold = app->hall->Gold("alice");
+    ASSERT_TRUE(gold.has_value());
+    ASSERT_TRUE(app->RunUntil(
+        [&] {
+          Table::GroupUser* me = View()->MainPlayer();
+          return me != nullptr && Table::GameplayView::ViewOf(*me)->golUser() == *gold;
+        },
+        500))
+        << "the own seat shows the hall's gold " << *gold;
+  }
+  EXPECT_EQ(announced, 5);
+  EXPECT_GT(samFailed, 0);
+  EXPECT_GT(myMoves, 20);
+  std::printf("Sam end to end: %d announcements, %d won, %d failed\n", announced, samWon, samFailed);
+}
+
+TEST_F(SamE2eTest, TheAnnouncementRingAndTheResultDrawnOffScreen) {
+  Open(true);
+  ASSERT_TRUE(app->RunUntil([&] { return referee != nullptr && referee->CurrentPhase() == TestServer::SamReferee::Phase::Announcing; }, 6000));
+  ASSERT_TRUE(app->RunUntil(
+      [&] {
+        return Hand()->HandCards().size() == 10 && Hand()->IsArmed(Hand()->btnGaveup.Get()) &&
+               Service::DialogAnnounceSamView::Existing() != nullptr;
+      },
+      3000));
+  app->Frames(20);
+  const Engine::Sdl::Pixmap ring = app->Capture();
+  EXPECT_FALSE(app->WritePng("sam_e2e_announce.png").empty());
+  // The ring is drawn green (full) around its centre; the buttons read "Báo sâm" and "Hủy".
+  auto* view = Service::DialogAnnounceSamView::Existing();
+  ASSERT_TRUE(view->circle);
+  const Engine::Rect r = view->circle->GetNode().LocalRect();
+  const Engine::Vector2 edge = view->circle->GetNode().LocalToWorld({r.x + r.width * 0.5f, r.y + r.height * 0.92f});
+  EXPECT_GT(PixelsAround(ring, edge, 3, [](Engine::Sdl::Rgba c) { return c.g > 150 && c.r < 120; }), 10);
+  EXPECT_GT(PixelsAround(ring, Hand()->_cardsPlayer.back()->GetNode().LocalToWorld({0, 0}), 6, Paper), 100);
+
+  Announce(false);
+  PlayRoundToItsEnd();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app->RunUntil([&] { return Hand()->_ThrowCard.size() > 0; }, 500));
+  app->Frames(30);
+  const Engine::Sdl::Pixmap result = app->Capture();
+  EXPECT_FALSE(app->WritePng("sam_e2e_result.png").empty());
+  // The others' remaining cards lie face up beside their seats.
+  std::size_t remaining = 0;
+  for (int seat : referee->Seats())
+    if (seat != MySeat()) remaining += referee->Hand(seat).size();
+  EXPECT_EQ(Hand()->_ThrowCard.size(), remaining);
+  for (const auto& card : Hand()->_ThrowCard)
+    EXPECT_GT(PixelsAround(result, card->GetNode().LocalToWorld({-20, 0}), 4, Paper), 20);
+}
+
+}  // namespace
+}  // namespace Orvane::Testing
