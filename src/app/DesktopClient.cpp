@@ -28,6 +28,7 @@
 #include "engine/sdl/TextRenderer.h"
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
+#include "games/phom/views/PhomModule.h"
 #include "games/tienlen_sam/views/TienLenModule.h"
 #include "platform/http/CurlTransport.h"
 #include "screens/hall/HallConfig.h"
@@ -74,6 +75,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   if (parts.kits.store) kits.store = parts.kits.store;
   Screens::InstallHallScreens(engine, std::move(kits));
   TLDL::RegisterTienLen();
+  Phom::RegisterPhom();
   Core::AppScenes::RegisterAll(engine);
 }
 
