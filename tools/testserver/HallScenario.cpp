@@ -12,6 +12,7 @@
 #include "game/lucky.pb.h"
 #include "game/message.pb.h"
 #include "game/push.pb.h"
+#include "testserver/phom/PhomReferee.h"
 #include "testserver/tienlen/TienLenReferee.h"
 
 namespace Orvane::TestServer {
@@ -135,6 +136,7 @@ KvObject Bytes(const char* key, const google::protobuf::Message& message) {
 RefereeFactory RefereeNamed(const std::string& name) {
   if (name == "highcard") return [] { return std::make_unique<HighCardReferee>(); };
   if (name == "tienlen") return [] { return std::make_unique<TienLenReferee>(); };
+  if (name == "phom") return [] { return std::make_unique<PhomReferee>(); };
   return {};
 }
 
