@@ -10,6 +10,7 @@
 #include "game/ingame/common.pb.h"
 #include "game/zone.pb.h"
 #include "testserver/HallCore.h"
+#include "testserver/phom/PhomReferee.h"
 #include "testserver/sam/SamReferee.h"
 #include "testserver/tienlen/TienLenReferee.h"
 
@@ -563,6 +564,10 @@ std::int64_t HallService::FeesCollected() const {
   config.mutable_tlconfig()->set_turnseconds(20);
   config.mutable_tlconfig()->set_finishtorestartseconds(8);
   config.mutable_phomconfig()->set_throwturnseconds(15);
+  // Every Phom turn is as long as the Phom referee's turn.
+  config.mutable_phomconfig()->set_pickortaketurnseconds(15);
+  config.mutable_phomconfig()->set_revealphomturnseconds(15);
+  config.mutable_phomconfig()->set_sendcardseconds(15);
   config.mutable_phomconfig()->set_restartseconds(9);
   config.mutable_samconfig()->set_turnseconds(18);
   config.mutable_samconfig()->set_announcesamseconds(10);
@@ -592,6 +597,7 @@ HallSettings HallService::LocalPlay() {
   }
   for (std::int32_t game : {2, 5}) settings.referees[game] = [] { return std::make_unique<TienLenReferee>(); };
   settings.referees[4] = [] { return std::make_unique<SamReferee>(std::chrono::seconds(18), std::chrono::seconds(10)); };
+  settings.referees[1] = [] { return std::make_unique<PhomReferee>(); };
   return settings;
 }
 

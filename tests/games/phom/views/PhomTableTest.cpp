@@ -1,0 +1,324 @@
+// The real table with Phom registered, headless: the game logic is fed fake
+// server events, requests land in a recording socket, and the test presses
+// the hand's buttons and taps its cards by name through injected input.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/app/GameModules.h"
+#include "core/app/OrvaneMain.h"
+#include "core/events/DataHandlers.h"
+#include "core/shell/AppScenes.h"
+#include "domain/cards/CharCardEncryptor.h"
+#include "game/ingame/common.pb.h"
+#include "game/ingame/phom.pb.h"
+#include "games/phom/logic/PhomGameObserver.h"
+#include "games/phom/logic/PhomGameplay.h"
+#include "games/phom/views/PhomCardOnHand.h"
+#include "games/phom/views/PhomGameplayPlaymate.h"
+#include "games/phom/views/PhomModule.h"
+#include "network/socket/SocketHandler.h"
+#include "support/CoreTestSupport.h"
+#include "support/protocol/ProtoFixtures.h"
+#include "support/table/ServerFakes.h"
+#include "table/hand/CardOnHands.h"
+#include "table/hand/CardSelect.h"
+#include "table/hand/TableWidgets.h"
+#include "table/support/TableTestSupport.h"
+#include "table/view/GameplayTable.h"
+#include "table/view/GameplayView.h"
+
+namespace Orvane::Testing {
+namespace {
+
+namespace phompb = ::v2::game::message::protobuf::ingame::phom;
+namespace ingame = ::v2::game::message::protobuf::ingame::common;
+using Core::Model::Card;
+using Core::Model::CardList;
+using Phom::PhomCardOnHand;
+
+std::string CardText(const CardList& cards) {
+  std::string text;
+  for (const Card* card : cards) text += Utils::CharCardEncryptor::cardChar(card);
+  return text;
+}
+
+// Three 7s, 3-4-5 of spades, and four loose cards.
+CardList TenCards() {
+  return {&Card::SPADES_7, &Card::CLUBS_7,  &Card::HEARTS_7,   &Card::SPADES_3, &Card::SPADES_4,
+          &Card::SPADES_5, &Card::CLUBS_9,  &Card::DIAMONDS_J, &Card::HEARTS_K, &Card::CLUBS_A};
+}
+
+class PhomTableTest : public TableTest {
+ protected:
+  static constexpr std::int32_t kRoom = 9;
+  static constexpr std::int32_t kMe = 100;
+
+  void RegisterMoreTemplates(Engine::TemplateRegistry& templates) override { Table::RegisterTableTemplates(templates); }
+
+  void SetUp() override {
+    TableTest::SetUp();
+    Core::ResetApplicationState();
+    OrvaneMain::InstallSetting(log);
+    Core::Network::Socket::SocketHandler::Instance().Init(socket);
+    ingame::PB_RoomJoin join;
+    join.set_roomid(kRoom);
+    join.set_gametype(1);
+    Realtime::KvObject payload = MessagePayload(join);
+    Core::RoomHandler::Instance().SetCurrentRoom(&payload);
+    Table::TableObservers::Clear();
+    Table::TableControllers::Clear();
+    Table::HandScripts::Clear();
+    Phom::RegisterPhom();
+    services.gameName = "phom";
+    services.gameCode = 1;
+    services.mainUser = std::make_shared<Core::Model::UserInfo>();
+    services.mainUser->id = kMe;
+    services.mainUser->userName = "me";
+    services.gameConfig = std::make_shared<Core::Model::DataGameConfig>();
+    services.gameConfig->phomConfig = std::make_shared<Core::Model::PhomConfig>();
+    services.gameConfig->phomConfig->pickOrTakeTurnSeconds = 15;
+    services.gameConfig->phomConfig->throwTurnSeconds = 20;
+    services.gameConfig->phomConfig->revealPhomTurnSeconds = 25;
+    services.gameConfig->phomConfig->sendCardSeconds = 30;
+    logic = std::make_shared<Phom::PhomGameplay>();
+    services.gameLogic = logic.get();
+    logic->EnterGameplay();
+    view = Table::BuildGameplayTable(*Canvas());
+    ASSERT_NE(view, nullptr);
+    Advance(0.3);  // the hand script, the controller, then the hub's start
+    hand = view->cardOnHand->ScriptHandGame->GetComponent<PhomCardOnHand>();
+    ASSERT_NE(hand, nullptr);
+    table = view->scriptHandler->GetComponent<Phom::PhomGameplayPlaymate>();
+    ASSERT_NE(table, nullptr);
+  }
+  void TearDown() override {
+    Phom::PhomGameObserver::Instance().EndGame();
+    Phom::PhomGameObserver::Instance().delayTime = 0;
+    Table::TableObservers::Clear();
+    Table::TableControllers::Clear();
+    Table::HandScripts::Clear();
+    Core::GameModules::Clear();
+    TableTest::TearDown();
+    Core::ResetApplicationState();
+  }
+
+  template <class T>
+  void Send(const std::string& cmd, const std::string& text) {
+    auto response = ServerEvent(cmd, FromText<T>(text));
+    logic->ProcessEvents(response.Type(), response);
+    Settle();
+  }
+  void Settle() {
+    FrameStepper step(*engine, 0.02);
+    step.Until([&] { return logic->QueuedEventCount() == 0 && Phom::PhomGameObserver::Instance().Waiting() == 0; }, 200);
+    Advance(0.5, 0.02);
+  }
+  static std::string Seats(std::initializer_list<int> seats) {
+    std::string text;
+    for (int s : seats)
+      text += "positions { position: " + std::to_string(s) + " userId: " + std::to_string(kMe + s) + " username: 'p" +
+              std::to_string(s) + "' gold: 5000 } ";
+    return text;
+  }
+  void Deal(const CardList& cards = TenCards(), int first = 0) {
+    Send<ingame::PBRestartGame>("1l", Seats({0, 1, 2, 3}));
+    Send<phompb::PB_Phom_DealCards>("1a", "cards: '" + CardText(cards) + "' firstPosition: " + std::to_string(first));
+  }
+  void Throw(int seat, const Card* card, const std::string& next) {
+    Send<phompb::PB_Phom_ThrowCard>("1e", "throwCard: '" + CardText({card}) + "' throwPosition: " + std::to_string(seat) + " " + next);
+  }
+  Engine::Node* CardNode(const Card* card) const {
+    Table::CardSelect* select = hand->FindCard(card);
+    return select != nullptr ? &select->GetNode() : nullptr;
+  }
+  void Tap(const Card* card) {
+    Engine::Node* node = CardNode(card);
+    ASSERT_NE(node, nullptr) << card->getCardstring();
+    const Engine::Rect r = node->LocalRect();
+    engine->GetInput().InjectClick(node->LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f}));
+    Step();
+    Advance(0.5, 0.02);
+  }
+  Engine::Node* Button(const char* name) const { return hand->canvasContains->canvasButtonGame->Find(name); }
+  void Press(const char* name) {
+    Engine::Node* button = Button(name);
+    ASSERT_NE(button, nullptr) << name;
+    Click(button);
+    Step();
+  }
+  std::vector<std::string> Sent() const { return socket->Commands(); }
+  std::string LastCards(const std::string& cmd) const {
+    for (auto it = socket->requests.rbegin(); it != socket->requests.rend(); ++it)
+      if (const auto* ext = std::get_if<Realtime::ExtensionRequest>(&*it); ext && ext->cmd == cmd)
+        return ext->params.GetText("c").ValueOr("?");
+    return "none";
+  }
+
+  std::shared_ptr<RecordingSettings> log = std::make_shared<RecordingSettings>();
+  std::shared_ptr<RecordingSocket> socket = std::make_shared<RecordingSocket>();
+  std::shared_ptr<Phom::PhomGameplay> logic;
+  Table::GameplayView* view = nullptr;
+  PhomCardOnHand* hand = nullptr;
+  Phom::PhomGameplayPlaymate* table = nullptr;
+};
+
+TEST_F(PhomTableTest, TheDealArrangesMeldsFirstAndTheFirstPlayerDiscardsByTappingAndPressing) {
+  Deal();
+  ASSERT_EQ(hand->_cardsPlayer.size(), 10u);
+  // Melds first (the 7s and 3-4-5 of spades in some order), then the rest.
+  const CardList cards = hand->HandCards();
+  const CardList firstSix(cards.begin(), cards.begin() + 6);
+  for (const Card* c : {&Card::SPADES_7, &Card::CLUBS_7, &Card::HEARTS_7, &Card::SPADES_3, &Card::SPADES_4, &Card::SPADES_5})
+    EXPECT_NE(std::find(firstSix.begin(), firstSix.end(), c), firstSix.end()) << c->getCardstring();
+  for (std::size_t i = 1; i < hand->_cardsPlayer.size(); ++i)
+    EXPECT_LT(hand->_cardsPlayer[i - 1]->GetNode().LocalPosition().x, hand->_cardsPlayer[i]->GetNode().LocalPosition().x);
+  EXPECT_TRUE(table->stockShown);
+  EXPECT_EQ(table->countdown.Seat(Now()), 0);
+
+  // The own discard turn: nothing lifted, the discard button is grey.
+  EXPECT_TRUE(hand->IsShown(PhomCardOnHand::kThrowButton));
+  EXPECT_FALSE(hand->IsArmed(PhomCardOnHand::kThrowButton));
+  Press(PhomCardOnHand::kThrowButton);
+  EXPECT_EQ(LastCards("1b"), "none");
+  Tap(&Card::HEARTS_K);
+  EXPECT_EQ(hand->SelectedCards(), CardList{&Card::HEARTS_K});
+  ASSERT_TRUE(hand->IsArmed(PhomCardOnHand::kThrowButton));
+  Press(PhomCardOnHand::kThrowButton);
+  EXPECT_EQ(LastCards("1b"), CardText({&Card::HEARTS_K}));
+  EXPECT_EQ(hand->_cardsPlayer.size(), 10u) << "the card leaves when the server's discard comes back";
+
+  Throw(0, &Card::HEARTS_K, "pickPosition: 1");
+  EXPECT_EQ(hand->_cardsPlayer.size(), 9u);
+  EXPECT_EQ(table->Seat(0)->discards, CardList{&Card::HEARTS_K});
+  EXPECT_FALSE(hand->IsShown(PhomCardOnHand::kThrowButton)) << "another seat's turn";
+}
+
+TEST_F(PhomTableTest, TheTakeButtonFollowsTheRulesAndATakeJoinsItsMeld) {
+  Deal(TenCards(), 3);
+  // Seat 3 discards a card the hand cannot meld: draw only.
+  Throw(3, &Card::DIAMONDS_Q, "pickPosition: 0");
+  EXPECT_TRUE(hand->IsArmed(PhomCardOnHand::kPickButton));
+  EXPECT_FALSE(hand->IsArmed(PhomCardOnHand::kTakeButton));
+  Press(PhomCardOnHand::kTakeButton);
+  EXPECT_EQ(LastCards("1c"), "none");
+  Press(PhomCardOnHand::kPickButton);
+  ASSERT_FALSE(Sent().empty());
+  EXPECT_EQ(Sent().back(), "1a");
+  Send<phompb::PB_Phom_PickCard>("1d", "pickPosition: 0 pickCard: '" + CardText({&Card::HEARTS_2}) + "'");
+  EXPECT_EQ(hand->_cardsPlayer.size(), 11u);
+  Tap(&Card::HEARTS_2);
+  Press(PhomCardOnHand::kThrowButton);
+  Throw(0, &Card::HEARTS_2, "pickPosition: 1");
+  Send<phompb::PB_Phom_PickCard>("1d", "pickPosition: 1");
+  // Seat 1 discards the 6 of spades, which extends 3-4-5: but seat 2 is next.
+  Throw(1, &Card::SPADES_6, "pickPosition: 2");
+  Send<phompb::PB_Phom_PickCard>("1d", "pickPosition: 2");
+  Throw(2, &Card::DIAMONDS_7, "pickPosition: 3");
+  Send<phompb::PB_Phom_PickCard>("1d", "pickPosition: 3");
+  Throw(3, &Card::SPADES_2, "pickPosition: 0");
+  // 2 of spades with 3-4-5 of spades: a meld, so it may be taken.
+  ASSERT_TRUE(hand->IsArmed(PhomCardOnHand::kTakeButton));
+  Press(PhomCardOnHand::kTakeButton);
+  EXPECT_EQ(LastCards("1c"), CardText({&Card::SPADES_2}));
+  Send<phompb::PB_Phom_TakeCard>("1g", "takePosition: 0 takeCard: '" + CardText({&Card::SPADES_2}) + "'");
+  EXPECT_EQ(hand->takenCards, CardList{&Card::SPADES_2});
+  EXPECT_TRUE(table->Seat(3)->discards.size() == 1u) << "the taken card left seat 3's pile";
+  EXPECT_EQ(table->Seat(0)->taken, CardList{&Card::SPADES_2});
+  // The taken card may not be discarded.
+  Tap(&Card::SPADES_2);
+  EXPECT_FALSE(hand->IsArmed(PhomCardOnHand::kThrowButton));
+}
+
+TEST_F(PhomTableTest, LayDownLayOffAndTheResult) {
+  Deal();
+  Throw(0, &Card::HEARTS_K, "revealTurn: true");
+  ASSERT_TRUE(hand->IsArmed(PhomCardOnHand::kRevealButton));
+  Press(PhomCardOnHand::kRevealButton);
+  const std::string sent = LastCards("1d");
+  EXPECT_EQ(sent.size(), 6u) << "both melds";
+  const CardList sevens = {&Card::SPADES_7, &Card::CLUBS_7, &Card::HEARTS_7};
+  const CardList run = {&Card::SPADES_3, &Card::SPADES_4, &Card::SPADES_5};
+  Send<phompb::PB_Phom_Reveal>("1i", "revealPosition: 0 phoms { phomId: 1 cards: '" + CardText(sevens) +
+                                         "' } phoms { phomId: 2 cards: '" + CardText(run) +
+                                         "' } sendCardTurn: true sendCards: '" + CardText({&Card::CLUBS_9}) + "'");
+  EXPECT_EQ(hand->_cardsPlayer.size(), 3u);
+  EXPECT_EQ(table->Seat(0)->melds.size(), 2u);
+  EXPECT_TRUE(hand->IsShown(PhomCardOnHand::kSendButton));
+  EXPECT_FALSE(hand->IsArmed(PhomCardOnHand::kSendButton));
+  ASSERT_TRUE(hand->IsArmed(PhomCardOnHand::kSkipSendButton));
+  int cancels = 0;
+  Phom::PhomGameObserver::Instance().onCancelSend = [&] { ++cancels; };
+  Press(PhomCardOnHand::kSkipSendButton);
+  Phom::PhomGameObserver::Instance().onCancelSend = nullptr;
+  EXPECT_EQ(LastCards("1e"), "");
+  EXPECT_EQ(cancels, 1);
+
+  Send<phompb::PB_Phom_Finish>("1k", "players { position: 0 rank: 0 onHandCards: '" +
+                                         CardText({&Card::CLUBS_9, &Card::DIAMONDS_J, &Card::CLUBS_A}) +
+                                         "' } players { position: 1 rank: 3 onHandCards: '" + CardText({&Card::HEARTS_Q}) +
+                                         "' } players { position: 2 rank: 9 }");
+  ASSERT_EQ(table->results.size(), 3u);
+  EXPECT_EQ(table->results[0].rankSprite, "nhat");
+  EXPECT_EQ(table->results[0].mark, 9 + 11 + 1);
+  EXPECT_EQ(table->results[1].rankSprite, "bet");
+  EXPECT_EQ(table->results[1].mark, 12);
+  EXPECT_EQ(table->results[2].rankSprite, "thua");
+  EXPECT_EQ(table->results[2].mark, -1) << "no points past the fourth place";
+  EXPECT_FALSE(table->stockShown);
+  Engine::Node* result = hand->canvasContains->canvasMCommand->Find(Phom::PhomGameplayPlaymate::kResultNode);
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->ActiveSelf());
+}
+
+TEST_F(PhomTableTest, APauseReplaysTheBacklogSlowlyThenSaysTheTableIsInStep) {
+  Deal();
+  Throw(0, &Card::HEARTS_K, "pickPosition: 1");
+  engine->InjectApplicationPause(true);
+  Step();
+  EXPECT_EQ(Phom::PhomGameObserver::Instance().delayTime, 50);
+  // While away, seat 1 draws and discards; a room state resends the table.
+  for (const std::string& cmd : {std::string("1d"), std::string("1e")}) {
+    if (cmd == "1d") {
+      auto r = ServerEvent(cmd, FromText<phompb::PB_Phom_PickCard>("pickPosition: 1"));
+      logic->ProcessEvents(r.Type(), r);
+    } else {
+      auto r = ServerEvent(cmd, FromText<phompb::PB_Phom_ThrowCard>("throwCard: '" + CardText({&Card::CLUBS_2}) +
+                                                                    "' throwPosition: 1 pickPosition: 2"));
+      logic->ProcessEvents(r.Type(), r);
+    }
+  }
+  engine->InjectApplicationPause(false);
+  Step();
+  EXPECT_TRUE(table->pauseGame);
+  Settle();
+  Advance(1.0, 0.02);
+  EXPECT_FALSE(table->pauseGame);
+  ASSERT_FALSE(table->notices.empty());
+  EXPECT_EQ(table->notices.back(), Phom::PhomGameplayPlaymate::kResyncDone);
+  EXPECT_EQ(table->Seat(1)->discards, CardList{&Card::CLUBS_2});
+  EXPECT_EQ(Phom::PhomGameObserver::Instance().delayTime, 0);
+}
+
+TEST_F(PhomTableTest, ARoomStateRebuildsHandPilesAndMelds) {
+  Send<phompb::PB_Phom_RoomState>(
+      "10", "state: 3 turnType: 1 countDown { position: 0 seconds: 7 } "
+            "players { position { position: 0 userId: 100 } numOfCards: 4 onHandCards: '" +
+                CardText({&Card::SPADES_3, &Card::SPADES_4, &Card::CLUBS_9, &Card::HEARTS_K}) +
+                "' } players { position { position: 1 userId: 101 } numOfCards: 9 thrownCards: '" +
+                CardText({&Card::SPADES_5}) + "' revealedPhoms { phomId: 3 cards: '" +
+                CardText({&Card::CLUBS_8, &Card::DIAMONDS_8, &Card::HEARTS_8}) + "' } }");
+  EXPECT_EQ(hand->_cardsPlayer.size(), 4u);
+  EXPECT_EQ(table->Seat(1)->discards, CardList{&Card::SPADES_5});
+  ASSERT_EQ(table->Seat(1)->melds.size(), 1u);
+  EXPECT_EQ(table->Seat(1)->melds[0].key, 3);
+  EXPECT_EQ(table->countdown.Seat(Now()), 0);
+  EXPECT_TRUE(table->stockShown);
+  // The draw turn is the own: the 5 of spades completes 3-4-5 and may be taken.
+  EXPECT_TRUE(hand->IsArmed(PhomCardOnHand::kPickButton));
+  EXPECT_TRUE(hand->IsArmed(PhomCardOnHand::kTakeButton));
+}
+
+}  // namespace
+}  // namespace Orvane::Testing
