@@ -29,7 +29,6 @@
 #include "engine/sdl/TextRenderer.h"
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
-#include "games/phom/views/PhomModule.h"
 #include "games/tienlen_sam/views/TienLenModule.h"
 #include "games/tienlen_sam/views/SamModule.h"
 #include "platform/http/CurlTransport.h"
@@ -93,7 +92,6 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   InstallAccountAndEconomyDialogs(engine);
   TLDL::RegisterTienLen();
   Sam::RegisterSam();
-  Phom::RegisterPhom();
   Core::AppScenes::RegisterAll(engine);
 }
 

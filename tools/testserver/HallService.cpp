@@ -10,7 +10,6 @@
 #include "game/ingame/common.pb.h"
 #include "game/zone.pb.h"
 #include "testserver/HallCore.h"
-#include "testserver/phom/PhomReferee.h"
 #include "testserver/sam/SamReferee.h"
 #include "testserver/tienlen/TienLenReferee.h"
 
@@ -597,7 +596,6 @@ HallSettings HallService::LocalPlay() {
   }
   for (std::int32_t game : {2, 5}) settings.referees[game] = [] { return std::make_unique<TienLenReferee>(); };
   settings.referees[4] = [] { return std::make_unique<SamReferee>(std::chrono::seconds(18), std::chrono::seconds(10)); };
-  settings.referees[1] = [] { return std::make_unique<PhomReferee>(); };
   return settings;
 }
 
