@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,8 +18,9 @@ namespace Orvane::Engine {
 // before a new entry may take it, or the new entry would run twice (or in the
 // old entry's place in the order).
 //
-// Entries live in a deque: a reference to one stays valid while callbacks
-// add others. A free slot holds a default T; Free drops what the entry held.
+// Entries live in fixed pages that never move: a reference to one stays
+// valid while callbacks add others, and finding one is a shift and a mask.
+// A free slot holds a default T; Free drops what the entry held.
 // The slots' states and generations sit apart in one dense vector, so the
 // liveness tests the schedulers make many times per frame stay cheap.
 // Main thread only, like the rest of the engine.
@@ -34,7 +35,7 @@ class HandleTable {
       free_.pop_back();
     } else {
       slot = static_cast<std::uint32_t>(meta_.size());
-      values_.emplace_back();
+      if ((slot & kPageMask) == 0) pages_.push_back(std::make_unique<T[]>(kPageSize));
       meta_.emplace_back();
     }
     meta_[slot].state = State::Live;
@@ -45,7 +46,7 @@ class HandleTable {
   T* Find(std::uint32_t slot, std::uint32_t generation) {
     if (slot >= meta_.size()) return nullptr;
     const Meta& m = meta_[slot];
-    return m.state == State::Live && m.generation == generation ? &values_[slot] : nullptr;
+    return m.state == State::Live && m.generation == generation ? &Value(slot) : nullptr;
   }
   const T* Find(std::uint32_t slot, std::uint32_t generation) const {
     return const_cast<HandleTable*>(this)->Find(slot, generation);
@@ -54,8 +55,8 @@ class HandleTable {
   bool IsLive(std::uint32_t slot) const { return meta_[slot].state == State::Live; }
   std::uint32_t Generation(std::uint32_t slot) const { return meta_[slot].generation; }
   // Any slot's entry, live or not (the schedulers' own bookkeeping).
-  T& operator[](std::uint32_t slot) { return values_[slot]; }
-  const T& operator[](std::uint32_t slot) const { return values_[slot]; }
+  T& operator[](std::uint32_t slot) { return Value(slot); }
+  const T& operator[](std::uint32_t slot) const { return const_cast<HandleTable*>(this)->Value(slot); }
   std::uint32_t SlotCount() const { return static_cast<std::uint32_t>(meta_.size()); }
 
   // Ends a live entry: its handles stop resolving now; the entry itself is
@@ -74,20 +75,26 @@ class HandleTable {
   // not retired, so a slot listed twice for freeing is freed once.
   bool Free(std::uint32_t slot) {
     if (meta_[slot].state != State::Retired) return false;
-    [[maybe_unused]] T dropped = std::exchange(values_[slot], T{});
+    [[maybe_unused]] T dropped = std::exchange(Value(slot), T{});
     meta_[slot].state = State::Free;
     free_.push_back(slot);
     return true;  // `dropped` ends here, once the slot is consistent again
   }
 
  private:
+  static constexpr std::uint32_t kPageBits = 5;
+  static constexpr std::uint32_t kPageSize = 1u << kPageBits;
+  static constexpr std::uint32_t kPageMask = kPageSize - 1;
+
   enum class State : std::uint8_t { Free, Live, Retired };
   struct Meta {
     std::uint32_t generation = 1;
     State state = State::Free;
   };
 
-  std::deque<T> values_;
+  T& Value(std::uint32_t slot) { return pages_[slot >> kPageBits][slot & kPageMask]; }
+
+  std::vector<std::unique_ptr<T[]>> pages_;
   std::vector<Meta> meta_;
   std::vector<std::uint32_t> free_;
 };
