@@ -93,7 +93,10 @@ class Client {
   void SetQueuedDelivery(bool queued);
   bool QueuedDelivery() const;
 
-  // Stored and reported; this build always connects directly over TCP.
+  // Tunnelling over HTTP: the next Connect carries the same frames by HTTP
+  // requests to the web port (ConnectConfig::webPort) instead of one TCP
+  // connection, over HTTPS when TLS is on. A switch while connected counts
+  // from the next Connect; without a web port the connection goes over TCP.
   void SetUseHttpTunnel(bool useTunnel);
   bool UseHttpTunnel() const;
 
