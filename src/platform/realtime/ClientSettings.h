@@ -53,9 +53,12 @@ struct ClientOptions {
   Milliseconds linkTimeout{10'000};
   // The HTTP tunnel: how long the server may hold a receive that has
   // nothing to answer, and how long any one of its requests may take beyond
-  // that (both on the timer source).
+  // that (both on the timer source). The request limit is a backstop above
+  // linkTimeout: a tunnel that falls silent is noticed by liveness first,
+  // exactly as a TCP link is; the limit catches a send that hangs while
+  // frames still come in.
   Milliseconds tunnelPollWait{15'000};
-  Milliseconds tunnelRequestTimeout{10'000};
+  Milliseconds tunnelRequestTimeout{20'000};
   std::size_t maxFrameBytes = kMaxFrameBytes;
   std::string clientVersion = "orvane-realtime/1";
 };

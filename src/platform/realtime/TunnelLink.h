@@ -45,7 +45,7 @@ class TunnelLink final : public ILink, public std::enable_shared_from_this<Tunne
     // How long the server may hold a receive open when it has nothing.
     Milliseconds pollWait{15'000};
     // Beyond the poll wait: how long any one request may take.
-    Milliseconds requestTimeout{10'000};
+    Milliseconds requestTimeout{20'000};
     std::size_t maxFrameBytes = kMaxFrameBytes;
     StartTimerFn startTimer;
   };

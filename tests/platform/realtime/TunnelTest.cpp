@@ -161,7 +161,11 @@ TEST_F(TunnelTest, ASilentTunnelIsNoticedByLivenessLikeTcp) {
     std::vector<std::string> types = client.Types();
     EXPECT_EQ(std::vector<std::string>(types.begin() + static_cast<std::ptrdiff_t>(before), types.end()),
               c.after);
-    EXPECT_TRUE(client.LogContains("no complete frame from the server for 10 s"));
+    EXPECT_TRUE(client.LogContains("no complete frame from the server for 10 s")) << [&] {
+      std::string all;
+      for (const Event& log : client.logs) all += log.params.GetText("message").ValueOr("") + "\n";
+      return all;
+    }();
     if (c.window > 0) {
       EXPECT_EQ(server->ResumedSessions(), 1u);
       EXPECT_EQ(server->LiveSessions(), std::vector<SessionId>{session});
@@ -205,8 +209,10 @@ TEST_F(TunnelTest, TheFlagCountsFromTheNextConnection) {
     EXPECT_EQ(OnlySessionTransport(), step.carried);
     EXPECT_EQ(server->Tunnels()->OpenTunnels(), step.carried == LinkKind::HttpTunnel ? 1u : 0u);
     client->Disconnect();
-    ASSERT_TRUE(
-        server->WaitFor([&] { return server->KnownSessions() == 0 && server->LiveConnections() == 0; }));
+    // The tunnel goes with the client's close, right after its goodbye.
+    ASSERT_TRUE(server->WaitFor([&] {
+      return server->KnownSessions() == 0 && server->LiveConnections() == 0 && server->Tunnels()->OpenTunnels() == 0;
+    }));
     client.events.clear();
   }
   // Without a web port to go to, a tunnelled connection goes over TCP.
