@@ -58,7 +58,7 @@ class CoreSocketHost final : public Core::Network::Socket::ISocketHost {
     return {.host = server ? server->Domain() : std::string(),
             .port = server ? server->Port() : 0,
             // The selected row's web server: where a tunnelled connection goes.
-            .webPort = AppConfig::HttPort(),
+            .webPort = Core::AppConfig::HttPort(),
             .zone = settings->ZoneName(),
             .tls = settings->SocketTls()};
   }
