@@ -270,6 +270,7 @@ HttpTunnelHub::Reply HttpTunnelHub::Receive(std::string_view id, Milliseconds wa
     return {404, "unknown tunnel"};
   }
   BeginRequest(*tunnel);
+  ++receiving_;
   const std::uint64_t receive = ++tunnel->receive;
   // An older receive of this tunnel answers now.
   changed_.notify_all();
@@ -308,6 +309,10 @@ HttpTunnelHub::Reply HttpTunnelHub::Receive(std::string_view id, Milliseconds wa
     }
   }
   EndRequest(tunnel);
+  // Its timer goes before the hub may let the game server (and its timer
+  // source) go.
+  expiry.Cancel();
+  if (--receiving_ == 0) changed_.notify_all();
   return reply;
 }
 
@@ -386,7 +391,7 @@ void HttpTunnelHub::EndFromServer(const std::string& id, bool dropUnsent) {
 void HttpTunnelHub::EndAll(bool permanent) {
   std::vector<std::shared_ptr<TunnelServerLink>> links;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (permanent) stopped_ = true;
     for (auto& [id, tunnel] : tunnels_) {
       tunnel->gone = true;
@@ -394,8 +399,13 @@ void HttpTunnelHub::EndAll(bool permanent) {
       links.push_back(tunnel->link);
     }
     tunnels_.clear();
+    changed_.notify_all();
+    // Released receives are on their way out; once stopped, none may
+    // outlive this call (their timers run on the game server's source).
+    if (permanent && !changed_.wait_for(lock, std::chrono::seconds(5), [this] { return receiving_ == 0; })) {
+      Log("tunnel receives still running after the stop");
+    }
   }
-  changed_.notify_all();
   Changed();
   for (auto& link : links) {
     hooks_.post([link] { link->Gone(ILink::EndReason::Error, "the web server stopped"); });

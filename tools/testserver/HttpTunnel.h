@@ -91,6 +91,8 @@ class HttpTunnelHub : public std::enable_shared_from_this<HttpTunnelHub> {
   std::condition_variable changed_;
   std::map<std::string, StatePtr, std::less<>> tunnels_;
   bool stopped_ = false;
+  // Receives inside Receive, held or not.
+  int receiving_ = 0;
 };
 
 }  // namespace Orvane::TestServer

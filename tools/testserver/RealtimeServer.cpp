@@ -827,7 +827,12 @@ RealtimeServer::RealtimeServer(ServerSettings settings)
   impl_->MakeTunnelHub();
 }
 
-RealtimeServer::~RealtimeServer() { Stop(); }
+RealtimeServer::~RealtimeServer() {
+  Stop();
+  // Never started, or stopped: a web server that still holds the hub finds
+  // it closed, not pointing at a gone server.
+  impl_->Tunnels()->EndAll(true);
+}
 
 bool RealtimeServer::Start(std::string* error) {
   if (thread_.joinable()) return true;
