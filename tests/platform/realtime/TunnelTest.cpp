@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "RawPeer.h"
 #include "RealtimeTestSupport.h"
 #include "TestCertificate.h"
 #include "platform/realtime/Client.h"
@@ -251,6 +252,43 @@ TEST_F(TunnelTest, ATunnelThatCannotOpenFailsTheConnection) {
     EXPECT_NE(connection->params.GetText("errorMessage").ValueOr("").find(c.why), std::string::npos)
         << connection->params.Dump();
     EXPECT_FALSE(client->IsConnected());
+  }
+  EXPECT_EQ(server->LiveConnections(), 0u);
+}
+
+TEST_F(TunnelTest, AWebPortThatAnswersBadlyFailsTheConnectionAndNothingWaitsForever) {
+  StartServers();
+  struct Case {
+    const char* name;
+    std::string answer;
+    const char* why;
+    bool needsTime;
+  };
+  const std::vector<Case> cases = {
+      {"not HTTP", "SSH-2.0-x\r\n\r\n", "the answer is not HTTP", false},
+      {"a length over the limit", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n", "bytes", false},
+      {"a length that is no number", "HTTP/1.1 200 OK\r\nContent-Length: many\r\n\r\n", "not a number", false},
+      {"a chunked answer", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "transfer encoding", false},
+      {"a header that never ends", std::string(20'000, 'a'), "header is too long", false},
+      {"not a tunnel id", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "(HTTP 200)", false},
+      {"no answer at all", "", "no answer from the server within 10 s", true},
+      {"half an answer", "HTTP/1.1 200 OK\r\nContent-Length: 32\r\n\r\nabc", "no answer from the server within 10 s",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Testing::RawPeer peer(c.answer);
+    TestClient client(clock);
+    client->SetUseHttpTunnel(true);
+    ConnectConfig config = Config();
+    config.webPort = peer.Port();
+    client->Connect(config);
+    if (c.needsTime) clock->Advance(10s);
+    ASSERT_TRUE(client.WaitForEvent(EventType::Connection));
+    const Event* connection = client.Last(EventType::Connection);
+    EXPECT_FALSE(connection->params.GetBool("success").ValueOr(true));
+    EXPECT_NE(connection->params.GetText("errorMessage").ValueOr("").find(c.why), std::string::npos)
+        << connection->params.Dump();
   }
   EXPECT_EQ(server->LiveConnections(), 0u);
 }
