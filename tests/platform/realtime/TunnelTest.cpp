@@ -185,6 +185,46 @@ TEST_F(TunnelTest, ASilentTunnelIsNoticedByLivenessLikeTcp) {
   }
 }
 
+TEST_F(TunnelTest, TheServersEndsReachATunnelledClientAsOverTcp) {
+  struct Case {
+    const char* name;
+    std::function<void(RealtimeServer&, SessionId)> act;
+    std::vector<std::string> after;
+    const char* reason;  // of the connectionLost, if any
+  };
+  const std::string oversized{'\x7f', '\x00', '\x00', '\x00'};
+  const std::vector<Case> cases = {
+      {"a cut resumes the session", [](RealtimeServer& s, SessionId id) { s.Cut(id); },
+       {"connectionRetry", "connectionResume"}, ""},
+      {"a kick says why", [](RealtimeServer& s, SessionId id) { s.Drop(id, "kick"); }, {"connectionLost"}, "kick"},
+      {"an oversized frame closes without a retry",
+       [&](RealtimeServer& s, SessionId id) { s.SendRaw(id, oversized); }, {"connectionLost"}, "unknown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartServers();
+    TestClient client(clock);
+    client->SetUseHttpTunnel(true);
+    client->SetReconnectionSeconds(10);
+    ConnectAndLogIn(client, Config());
+    SessionId session = server->LiveSessions().at(0);
+    const std::size_t before = client.events.size();
+    c.act(*server, session);
+    ASSERT_TRUE(client.WaitForEvent(c.after.back()));
+    std::vector<std::string> types = client.Types();
+    EXPECT_EQ(std::vector<std::string>(types.begin() + static_cast<std::ptrdiff_t>(before), types.end()), c.after);
+    if (*c.reason != '\0') {
+      EXPECT_EQ(client.Last(EventType::ConnectionLost)->params.GetText("reason").ValueOr(""), c.reason);
+      EXPECT_TRUE(server->WaitFor([&] { return server->LiveConnections() == 0; }));
+    } else {
+      EXPECT_EQ(server->ResumedSessions(), 1u);
+      EXPECT_EQ(server->TransportOf(session), LinkKind::HttpTunnel);
+    }
+    web->Stop();
+    server->Stop();
+  }
+}
+
 TEST_F(TunnelTest, TheFlagCountsFromTheNextConnection) {
   StartServers();
   TestClient client(clock);
