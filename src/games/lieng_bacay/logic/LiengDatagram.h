@@ -101,10 +101,14 @@ class ResponseFinishGameLieng : public DataModel {
 };
 
 // The seats changed or a new hand is about to start: the table redraws.
+// `seatsOnly` tells a player who sat down or left ("1", "pe"), which must
+// not wipe a hand being played, from a restart or a waiting table.
 class ResponseRestartGameLieng : public DataModel {
  public:
+  bool seatsOnly = false;
   ORVANE_MEMBERS(ResponseRestartGameLieng, DataModel)
   ResponseRestartGameLieng() = default;
+  explicit ResponseRestartGameLieng(bool seatsOnly) : seatsOnly(seatsOnly) {}
 };
 
 // A hand being played or just ended, as the server tells a player who

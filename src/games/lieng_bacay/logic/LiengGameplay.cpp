@@ -118,7 +118,7 @@ void LiengGameplay::OnNewPlayer(const std::string& cmd, const Realtime::KvObject
   } else {
     ListPlayerInGame.push_back(player);
   }
-  DispathToClient(cmd, std::make_shared<ResponseRestartGameLieng>());
+  DispathToClient(cmd, std::make_shared<ResponseRestartGameLieng>(true));
 }
 
 void LiengGameplay::OnPlayerExit(const std::string& cmd, const Realtime::KvObject* payload) {
@@ -132,7 +132,7 @@ void LiengGameplay::OnPlayerExit(const std::string& cmd, const Realtime::KvObjec
       ListPlayerInGame.erase(it);
     }
   }
-  DispathToClient(cmd, std::make_shared<ResponseRestartGameLieng>());
+  DispathToClient(cmd, std::make_shared<ResponseRestartGameLieng>(true));
 }
 
 void LiengGameplay::OnRestart(const std::string& cmd, const Realtime::KvObject* payload) {
