@@ -236,10 +236,16 @@ void LiengReferee::Showdown(ITable& table, pb::PB_Lieng_Finish* out) {
 }
 
 bool LiengReferee::SendTableState(ITable& table, int seat) {
-  if (phase_ != Phase::Betting) return false;
   pb::PB_Lieng_RoomState state;
-  state.set_state(3);
   state.mutable_roomdata()->set_roomstakes(table.Stake());
+  if (phase_ != Phase::Betting) {
+    // No hand runs: the seats and the stake.
+    state.set_state(1);
+    for (const RoundPlayer& p : table.Seated()) Fill(state.add_positions(), p);
+    table.SendTo(seat, "40", Message(state));
+    return true;
+  }
+  state.set_state(3);
   for (std::size_t i = 0; i < players_.size(); ++i) {
     Fill(state.add_positions(), players_[i]);
     auto* player = state.add_players();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/app/OrvaneMain.h"
 #include "foundation/logging/Logger.h"
 #include "game/ingame/common.pb.h"
 #include "games/lieng_bacay/rules/LiengCardsResolver.h"
@@ -79,6 +80,8 @@ void LiengGameplay::EnterGameplay() {
   auto config = services.GameConfig();
   gameConfig = config ? config->liengConfig : nullptr;
   if (!gameConfig) Logger::LogWarning("Lieng: no pushed timings yet; turns run without a clock");
+  // The joined room's stake until a room state says otherwise.
+  if (auto room = OrvaneMain::Instance().RoomInfo()) betAmount_ = room->betAmount;
 }
 
 void LiengGameplay::ProcessEvents(const std::string& eventType, const Core::Model::ISocketResponse& response) {

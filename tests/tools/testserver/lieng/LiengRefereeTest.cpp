@@ -156,7 +156,11 @@ TEST(LiengRefereeTest, APlayerShortOfGoldCallsAllInAndMayNotRaise) {
 TEST(LiengRefereeTest, ARoomStateShowsOnlyTheOwnHandAndTheRunningTurn) {
   RefereeTable table(11, Players(3));
   LiengReferee referee;
-  EXPECT_FALSE(referee.SendTableState(table, 1)) << "no hand yet";
+  ASSERT_TRUE(referee.SendTableState(table, 1));
+  const auto waiting = table.Last<pb::PB_Lieng_RoomState>("40", 1);
+  EXPECT_EQ(waiting.state(), 1) << "no hand yet: the seats and the stake";
+  EXPECT_EQ(waiting.positions_size(), 3);
+  EXPECT_EQ(waiting.roomdata().roomstakes(), 100);
   referee.StartRound(table);
   ASSERT_TRUE(referee.Move(table, 0, LiengReferee::kRaise, RaiseBy(200)).accepted);
   ASSERT_TRUE(referee.SendTableState(table, 1));
