@@ -19,6 +19,7 @@
 #include "games/lieng_bacay/views/LiengCardOnHand.h"
 #include "games/lieng_bacay/views/LiengGameplayPlaymate.h"
 #include "games/lieng_bacay/views/LiengTableWidgets.h"
+#include "platform/realtime/RealtimeTestSupport.h"
 #include "support/e2e/E2eClient.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/TableWidgets.h"
@@ -178,9 +179,33 @@ class LiengE2eTest : public ::testing::Test {
         << "the own seat shows the hall's gold " << *gold;
   }
 
+  // A second player on a bare connection: he keeps the table playing while
+  // the own player is away, and lets his turns run out.
+  void SeatBob() {
+    bob = std::make_unique<Realtime::Testing::TestClient>(
+        app->clock, Realtime::ClientOptions{.pingAfter = Realtime::Milliseconds{0}, .linkTimeout = Realtime::Milliseconds{0}});
+    (*bob)->Connect(Realtime::Testing::LocalConfig(app->server->Port()));
+    ASSERT_TRUE(bob->WaitForEvent(Realtime::EventType::Connection));
+    (*bob)->Send(Realtime::LoginRequest{"bob", "", "1w", Realtime::KvObject().PutText("$", "1").PutText("7", "bob123")});
+    ASSERT_TRUE(bob->WaitFor([&] { return BobGot("auth") > 0; }));
+    (*bob)->Send(Realtime::ExtensionRequest{"sg", Realtime::KvObject().PutByte("g", kLieng), {}});
+    ASSERT_TRUE(bob->WaitFor([&] { return BobGot("rs") > 0; }));
+    (*bob)->Send(Realtime::ExtensionRequest{"jr", Realtime::KvObject().PutInt("r", kRoom).PutByte("t", 3), {}});
+    ASSERT_TRUE(bob->WaitFor([&] { return BobGot("rj") > 0; }));
+  }
+  std::size_t BobGot(const std::string& cmd) {
+    (*bob)->ProcessEvents();
+    std::size_t n = 0;
+    for (const auto& event : bob->events)
+      n += event.type == Realtime::EventType::ExtensionResponse && event.params.GetText("cmd").ValueOr("") == cmd ? 1 : 0;
+    return n;
+  }
+
   // Leaves during the hand (done at its end), then comes back while the
   // next one runs: the table is rebuilt from the room state.
   void LeaveAndComeBack() {
+    SeatBob();
+    if (HasFatalFailure()) return;
     API::Client::APIGamePlay::QuitGame(nullptr);
     ASSERT_TRUE(app->RunUntil([&] { return app->RequestsOf("lr") == 1; }, 100));
     // Still a player of this hand until it ends: fold at the own turn.
@@ -192,24 +217,31 @@ class LiengE2eTest : public ::testing::Test {
       ASSERT_TRUE(app->RunUntil([&] { return Ended() || referee->Turn() != MySeat(); }, 3000));
     }
     ASSERT_TRUE(app->WaitForScreen("LobbyScene", 3000));
-    ASSERT_TRUE(app->RunUntil([&] { return Playing(); }, 3000)) << "the bots play on";
+    ASSERT_TRUE(app->RunUntil([&] { return Playing(); }, 3000)) << "bob and the bots play on";
     ASSERT_TRUE(app->RunUntil([&] { return app->Find(std::to_string(kRoom)) != nullptr; }, 1500));
     ASSERT_TRUE(app->Press(std::to_string(kRoom)));
-    ASSERT_TRUE(app->RunUntil([&] { return Table() != nullptr && Table()->handInPlay; }, 3000));
-    if (!Playing()) return;  // the hand ended as the player arrived
-    ASSERT_TRUE(app->RunUntil([&] { return Logic()->QueuedEventCount() == 0; }, 200));
+    ASSERT_TRUE(app->RunUntil([&] { return Table() != nullptr && Table()->handInPlay && Logic()->QueuedEventCount() == 0; }, 3000));
+    ASSERT_TRUE(Playing()) << "bob's turn runs 12 s: the hand is still on";
     EXPECT_FALSE(Logic()->IsMainPlayerInGame()) << "a newcomer watches the running hand";
-    for (int seat : referee->Seats()) EXPECT_GE(ShownBet(seat), 0) << "seat " << seat << " is shown";
+    for (int seat : referee->Seats()) EXPECT_EQ(ShownBet(seat), referee->Bet(seat)) << "seat " << seat;
+    EXPECT_EQ(Hand()->TotalGoldText(), Util::Convert::ConvertShortcutMoney(referee->Pot()));
     EXPECT_EQ(Hand()->cardOnHand.size(), referee->Seats().size());
+    ASSERT_NE(Logic()->CurrentPlayer, nullptr);
+    EXPECT_EQ(Logic()->CurrentPlayer->position, *referee->Turn());
+    EXPECT_EQ(Table()->countdown.Seat(app->engine.Time().time), *referee->Turn());
+    // Bob goes at the end of this hand; the own player plays the next.
+    (*bob)->Send(Realtime::ExtensionRequest{"lr", {}, {}});
+    ASSERT_TRUE(app->RunUntil([&] { return Ended(); }, 3000));
     ++rejoins;
   }
 
   std::unique_ptr<E2eClient> app;
   LiengReferee* referee = nullptr;
+  std::unique_ptr<Realtime::Testing::TestClient> bob;
   int raises = 0, calls = 0, folds = 0, rejoins = 0;
 };
 
-TEST_F(LiengE2eTest, TwentySeededRoundsWithRaisesCallsAndFoldsAgainstThreeBots) {
+TEST_F(LiengE2eTest, TwentySeededRoundsWithRaisesCallsFoldsAndARejoinAgainstThreeBots) {
   Open(false);
   int played = 0;
   for (int roundNo = 0; played < 20 && roundNo < 40; ++roundNo) {
@@ -219,6 +251,11 @@ TEST_F(LiengE2eTest, TwentySeededRoundsWithRaisesCallsAndFoldsAgainstThreeBots) 
       ASSERT_TRUE(app->RunUntil([&] { return Ended(); }, 6000));
       continue;
     }
+    if (roundNo == 7) {
+      LeaveAndComeBack();
+      if (HasFatalFailure()) return;
+      continue;
+    }
     PlayRoundToItsEnd(roundNo);
     if (HasFatalFailure()) return;
     CheckResult();
@@ -226,6 +263,7 @@ TEST_F(LiengE2eTest, TwentySeededRoundsWithRaisesCallsAndFoldsAgainstThreeBots) 
     ++played;
   }
   EXPECT_EQ(played, 20);
+  EXPECT_EQ(rejoins, 1);
   EXPECT_GT(raises, 3);
   EXPECT_GT(folds, 3);
   EXPECT_GT(calls, 3);
