@@ -97,10 +97,10 @@ void LiengCardOnHand::BuildOverlay() {
   totalBet = &pot->GetNode();
   totalBet->SetActive(false);
 
-  // The raise slider, over the own seat's buttons.
+  // The raise slider, in the middle of the table under the pot.
   Engine::Node* layer = canvasContains->canvasButtonGame.Get();
   const Engine::Vector2 half = layer->Size() * 0.5f;
-  Engine::Image* panel = AddPanel(*layer, SliderBetLieng::kNode, Table::TableAtlas::Ui, "panel", {half.x * 0.3f, -half.y * 0.55f},
+  Engine::Image* panel = AddPanel(*layer, SliderBetLieng::kNode, Table::TableAtlas::Ui, "panel", {0, -half.y * 0.12f},
                                   {420, 150});
   Engine::Node& root = panel->GetNode();
   Engine::Image* bar = AddPanel(root, SliderBetLieng::kBar, Table::TableAtlas::Ui, "panel_dark", {0, 20}, {360, 24});

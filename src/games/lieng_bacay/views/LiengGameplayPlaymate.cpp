@@ -526,10 +526,11 @@ std::string LiengGameplayPlaymate::ResultText() const {
 void LiengGameplayPlaymate::ShowResult(bool shown) {
   if (!result_ && shown && myCardOnHand && myCardOnHand->canvasContains && myCardOnHand->canvasContains->canvasMCommand) {
     Engine::Node* node = myCardOnHand->canvasContains->canvasMCommand->AddChild(kResultNode);
-    node->SetAnchoredPosition({0, -10});
-    node->SetSize({520, 150});
+    // Under the finish dialog's countdown, above the own seat.
+    node->SetAnchoredPosition({0, -55});
+    node->SetSize({520, 110});
     auto* text = node->AddComponent<Engine::Text>();
-    text->SetFontSize(22);
+    text->SetFontSize(20);
     text->SetAlignment(Engine::TextAnchor::MiddleCenter);
     text->SetColor(Engine::Color::FromBytes(255, 240, 200));
     text->SetRaycastTarget(false);

@@ -22,6 +22,7 @@
 #include "platform/realtime/RealtimeTestSupport.h"
 #include "support/e2e/E2eClient.h"
 #include "table/hand/CardOnHands.h"
+#include "table/hand/CardSelect.h"
 #include "table/hand/TableWidgets.h"
 #include "table/view/GameplayView.h"
 #include "table/view/PlayerView.h"
@@ -223,16 +224,41 @@ class LiengE2eTest : public ::testing::Test {
     ASSERT_TRUE(app->RunUntil([&] { return Table() != nullptr && Table()->handInPlay && Logic()->QueuedEventCount() == 0; }, 3000));
     ASSERT_TRUE(Playing()) << "bob's turn runs 12 s: the hand is still on";
     EXPECT_FALSE(Logic()->IsMainPlayerInGame()) << "a newcomer watches the running hand";
-    for (int seat : referee->Seats()) EXPECT_EQ(ShownBet(seat), referee->Bet(seat)) << "seat " << seat;
-    EXPECT_EQ(Hand()->TotalGoldText(), Util::Convert::ConvertShortcutMoney(referee->Pot()));
     EXPECT_EQ(Hand()->cardOnHand.size(), referee->Seats().size());
-    ASSERT_NE(Logic()->CurrentPlayer, nullptr);
-    EXPECT_EQ(Logic()->CurrentPlayer->position, *referee->Turn());
-    EXPECT_EQ(Table()->countdown.Seat(app->engine.Time().time), *referee->Turn());
+    // The bots may still act while the room state arrives; once the client
+    // has caught up (at the latest on bob's long turn) it shows the referee's hand.
+    auto agrees = [&] {
+      if (!Playing() || Logic()->QueuedEventCount() != 0 || !Logic()->CurrentPlayer) return false;
+      for (int seat : referee->Seats())
+        if (ShownBet(seat) != referee->Bet(seat)) return false;
+      return Hand()->TotalGoldText() == Util::Convert::ConvertShortcutMoney(referee->Pot()) &&
+             Logic()->CurrentPlayer->position == *referee->Turn() &&
+             Table()->countdown.Seat(app->engine.Time().time) == *referee->Turn();
+    };
+    EXPECT_TRUE(app->RunUntil(agrees, 1000)) << "the rebuilt table agrees with the referee";
     // Bob goes at the end of this hand; the own player plays the next.
     (*bob)->Send(Realtime::ExtensionRequest{"lr", {}, {}});
     ASSERT_TRUE(app->RunUntil([&] { return Ended(); }, 3000));
     ++rejoins;
+  }
+
+  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+  int PaperAround(const Engine::Sdl::Pixmap& frame, Engine::Node& node, Engine::Vector2 local, int half) const {
+    const Engine::Vector2 at = node.LocalToWorld(node.LocalRect().Center() + local);
+    const float scale = static_cast<float>(frame.Height()) / app->engine.ScreenSize().y;
+    int n = 0;
+    for (int dy = -half; dy <= half; ++dy)
+      for (int dx = -half; dx <= half; ++dx)
+        n += Paper(frame.At(static_cast<int>(at.x * scale) + dx, frame.Height() - static_cast<int>(at.y * scale) + dy)) ? 1 : 0;
+    return n;
+  }
+  // Paper pixels on the left half of each card the seat shows.
+  std::vector<int> FacesOf(const Engine::Sdl::Pixmap& frame, Table::location lc) const {
+    std::vector<int> out;
+    if (const auto* record = Hand()->HandAt(lc))
+      for (const auto& card : record->card)
+        if (card) out.push_back(PaperAround(frame, card->GetNode(), {-18, 0}, 4));
+    return out;
   }
 
   std::unique_ptr<E2eClient> app;
@@ -268,6 +294,54 @@ TEST_F(LiengE2eTest, TwentySeededRoundsWithRaisesCallsFoldsAndARejoinAgainstThre
   EXPECT_GT(folds, 3);
   EXPECT_GT(calls, 3);
   std::printf("Lieng end to end: %d rounds, %d raises, %d calls, %d folds\n", played, raises, calls, folds);
+}
+
+TEST_F(LiengE2eTest, ABettingRoundWithTheRaiseSliderAndTheShowdownDrawnOffScreen) {
+  Open(true);
+  ASSERT_TRUE(app->RunUntil([&] { return Playing() && MySeat() >= 0 && InRound(); }, 6000));
+  ASSERT_TRUE(app->RunUntil([&] { return MyTurnSettled() && Shown(LiengCardOnHand::kRaiseButton); }, 6000));
+  app->Frames(30);
+  Engine::Node* slider = Hand()->canvasContains->canvasButtonGame->FindDeep(Lieng::SliderBetLieng::kNode);
+  ASSERT_NE(slider, nullptr);
+  const Engine::Sdl::Pixmap before = app->Capture();
+  const Engine::Vector2 sliderAt = slider->LocalToWorld(slider->LocalRect().Center() + Engine::Vector2{0, -45});
+  ASSERT_TRUE(PressButton(LiengCardOnHand::kRaiseButton));
+  ASSERT_TRUE(app->RunUntil([&] { return Hand()->SliderShown(); }, 50));
+  app->Frames(5);
+  const Engine::Sdl::Pixmap betting = app->Capture();
+  EXPECT_FALSE(app->WritePng("lieng_e2e_betting.png").empty());
+  // The own three faces are drawn in paper; the others' hands are backs.
+  for (int paper : FacesOf(betting, Table::location::bottom)) EXPECT_GT(paper, 40);
+  for (const auto& record : Hand()->cardOnHand) {
+    if (record.location == Table::location::bottom) continue;
+    for (int paper : FacesOf(betting, record.location)) EXPECT_LT(paper, 20);
+  }
+  // The slider's panel now covers the table where its label shows the amount.
+  const float scale = static_cast<float>(betting.Height()) / app->engine.ScreenSize().y;
+  const int sx = static_cast<int>(sliderAt.x * scale), sy = betting.Height() - static_cast<int>(sliderAt.y * scale);
+  EXPECT_NE(betting.At(sx, sy), before.At(sx, sy));
+  EXPECT_GT(betting.At(sx, sy).r, 180) << "the slider's light panel";
+  EXPECT_EQ(app->TextOf(Lieng::SliderBetLieng::kLabel), "200");
+  EXPECT_TRUE(Hand()->TotalGoldShown());
+
+  // Call through to the showdown.
+  ASSERT_TRUE(PressButton(Lieng::SliderBetLieng::kHideButton));
+  PlayRoundToItsEnd(1);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app->RunUntil([&] { return Table()->showdownWinner == referee->Winner() && !Table()->handInPlay; }, 500));
+  app->Frames(30);
+  const Engine::Sdl::Pixmap result = app->Capture();
+  EXPECT_FALSE(app->WritePng("lieng_e2e_result.png").empty());
+  // Every hand still in at the end lies face up; the result names the winner.
+  int shownHands = 0;
+  for (int seat : referee->Seats()) {
+    if (referee->Folded(seat)) continue;
+    ++shownHands;
+    for (int paper : FacesOf(result, Table()->LocationOf(seat))) EXPECT_GT(paper, 40) << "seat " << seat;
+  }
+  EXPECT_GT(shownHands, 0);
+  EXPECT_NE(app->TextOf(LiengGameplayPlaymate::kResultNode).find("Thắng - "), std::string::npos)
+      << app->TextOf(LiengGameplayPlaymate::kResultNode);
 }
 
 }  // namespace

@@ -169,6 +169,7 @@ TEST_F(LiengTableTest, SeatsGoRoundTheOwnSeatAndAWatcherSeesEveryoneAboveTheEmpt
     // The own user sits on the first seat listed.
     services.mainUser->id = kMe + *c.seats.begin();
     logic->EnterGameplay();
+    logic->SetBetAmount(kStake);
     logic->SetIsClientListening(true);
     Send<ingame::PBRestartGame>("4z", Seats(c.seats));
     for (const auto& [seat, lc] : c.expected) EXPECT_EQ(table->LocationOf(seat), lc) << seat;
@@ -176,6 +177,7 @@ TEST_F(LiengTableTest, SeatsGoRoundTheOwnSeatAndAWatcherSeesEveryoneAboveTheEmpt
   }
   services.mainUser->id = 999;  // a watcher
   logic->EnterGameplay();
+  logic->SetBetAmount(kStake);
   logic->SetIsClientListening(true);
   Send<ingame::PBRestartGame>("4z", Seats({0, 1, 2, 3, 4}));
   const location order[] = {location::right1, location::right2, location::top, location::left1, location::left2};
