@@ -152,6 +152,17 @@ class LiengE2eTest : public ::testing::Test {
       ASSERT_TRUE(app->RunUntil([&] { return Ended() || MyTurnSettled(); }, 6000));
       if (Ended()) return;
       ExpectTableMatchesReferee(true);
+      if (roundNo == 13 && turn == 0) {
+        // The own player lets the time run out: the referee folds him, and
+        // the table shows it.
+        ASSERT_TRUE(app->RunUntil([&] { return referee->Folded(MySeat()); }, 1000));
+        ASSERT_TRUE(app->RunUntil(
+            [&] { return Table()->SeatOf(MySeat())->GameData<Lieng::LiengSeat>().action == 4 && !Shown(LiengCardOnHand::kCallButton); },
+            200));
+        ++timeouts;
+        ASSERT_TRUE(app->RunUntil([&] { return Ended(); }, 3000));
+        return;
+      }
       const Choice choice = roundNo % 5 == 2 ? Choice::Fold : (roundNo + turn) % 3 == 0 ? Choice::Raise : Choice::Call;
       PlayMyTurn(choice);
       if (HasFatalFailure()) return;
@@ -264,7 +275,7 @@ class LiengE2eTest : public ::testing::Test {
   std::unique_ptr<E2eClient> app;
   LiengReferee* referee = nullptr;
   std::unique_ptr<Realtime::Testing::TestClient> bob;
-  int raises = 0, calls = 0, folds = 0, rejoins = 0;
+  int raises = 0, calls = 0, folds = 0, rejoins = 0, timeouts = 0;
 };
 
 TEST_F(LiengE2eTest, TwentySeededRoundsWithRaisesCallsFoldsAndARejoinAgainstThreeBots) {
@@ -290,6 +301,7 @@ TEST_F(LiengE2eTest, TwentySeededRoundsWithRaisesCallsFoldsAndARejoinAgainstThre
   }
   EXPECT_EQ(played, 20);
   EXPECT_EQ(rejoins, 1);
+  EXPECT_EQ(timeouts, 1);
   EXPECT_GT(raises, 3);
   EXPECT_GT(folds, 3);
   EXPECT_GT(calls, 3);
