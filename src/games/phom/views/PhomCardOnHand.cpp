@@ -60,7 +60,16 @@ void PhomCardOnHand::Start() {
     Logger::LogError("The Phom hand found no card layers");
     return;
   }
-  if (handView) handView->canvasBackCard = canvasContains->canvasBackCard;
+  if (handView) {
+    handView->canvasBackCard = canvasContains->canvasBackCard;
+    // The hand's row runs from "Start Card" towards "End Card" of the table.
+    if (handView->DataPosition != nullptr && canvasContains->canvasCardMain) {
+      const Engine::Vector3 start = handView->DataPosition->GetPositionByName("Start Card", *canvasContains->canvasCardMain);
+      const Engine::Vector3 end = handView->DataPosition->GetPositionByName("End Card", *canvasContains->canvasCardMain);
+      handView->startHold = {start.x, start.y};
+      handView->endHold = {end.x, end.y};
+    }
+  }
   // One row under the hand; the turn shows only the buttons it allows.
   struct Spec {
     const char* name;
@@ -70,7 +79,7 @@ void PhomCardOnHand::Start() {
     void (PhomCardOnHand::*action)();
   };
   const Spec specs[] = {
-      {kSortButton, "Xếp", 1, -0.62f, &PhomCardOnHand::OnClickSort},
+      {kSortButton, "Xếp", 1, -0.02f, &PhomCardOnHand::OnClickSort},
       {kPickButton, "Bốc", 0, 0.30f, &PhomCardOnHand::OnClickPick},
       {kTakeButton, "Ăn", 0, 0.62f, &PhomCardOnHand::OnClickTake},
       {kThrowButton, "Đánh", 0, 0.62f, &PhomCardOnHand::OnClickThrow},
@@ -92,7 +101,7 @@ void PhomCardOnHand::MakeButton(const char* name, const char* text, int sprite, 
   button->SetName(name);
   button->SetLocalScale({1, 1, 1});
   const Engine::Vector2 half = layer->Size() * 0.5f;
-  button->SetLocalPosition({x * half.x, -0.34f * half.y * 2.0f, 0});
+  button->SetLocalPosition({x * half.x, -0.34f * half.y, 0});
   auto* control = button->GetComponent<Engine::Button>();
   if (control != nullptr) {
     if (auto* caption = control->Caption()) caption->SetText(text);
@@ -145,7 +154,7 @@ CardSelect* PhomCardOnHand::MakeCard(const Card* card) {
   node->SetParent(canvasContains->canvasCardMain.Get(), false);
   node->SetName(card->getCardstring());
   node->SetLocalRotation(0);
-  node->SetLocalScale(Util::GetScale(3));
+  node->SetLocalScale(Util::GetScale(1));
   auto* select = node->GetComponent<CardSelect>();
   if (select == nullptr) return nullptr;
   select->SetDataCard(card, canvasContains->GetSprite("back_card"), canvasContains->GetSprite(card->getCardstring().c_str()));

@@ -409,6 +409,8 @@ void PhomGameplayPlaymate::Instance_onDealCard(const Datagram::ResponseDealCardG
     gpView->cancelDialogNewGame.Reset();
     Service::DialogNewGame::DestroyUI();
     gpView->onCircleFinshView(false, {});
+    // The seats drop what the last game left on them (images, points).
+    gpView->ResetRoom();
   }
   ResetTable();
   results.clear();
@@ -585,9 +587,12 @@ void PhomGameplayPlaymate::OnFinishGame(const Datagram::FinishList& finished) {
     myCardOnHand->takenCards.clear();
   }
   if (!resultView_ && myCardOnHand && myCardOnHand->canvasContains && myCardOnHand->canvasContains->canvasMCommand) {
+    // A summary in the bottom right corner, clear of the seats and the cards.
     Engine::Node* node = myCardOnHand->canvasContains->canvasMCommand->AddChild(kResultNode);
-    node->SetSize({520, 160});
-    node->AddComponent<Engine::Text>();
+    node->SetSize({190, 90});
+    const Engine::Vector2 half = myCardOnHand->canvasContains->canvasMCommand->Size() * 0.5f;
+    node->SetLocalPosition({half.x - 100, -half.y + 55, 0});
+    node->AddComponent<Engine::Text>()->SetFontSize(14);
     resultView_ = node;
   }
   if (resultView_) {
@@ -608,8 +613,9 @@ void PhomGameplayPlaymate::ShowSeatResult(const ResultLine& line) {
   const bool own = IsOwnSeat(line.position);
   Engine::Vector2 markAt;
   if (own) {
+    // Above the hand's first slot, so the cards left do not cover it.
     const Engine::Vector3 start = gpView->DataPosition.GetPositionByName("Start Card", *canvas.canvasPlayer);
-    markAt = {start.x, start.y};
+    markAt = {start.x, start.y + 120};
   } else {
     // The cards left in hand lie open in two rows beside the seat.
     SeatObjects& objects = objects_[static_cast<std::size_t>(line.position)];

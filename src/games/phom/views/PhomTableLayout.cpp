@@ -21,12 +21,14 @@ Engine::Vector2 PhomTableLayout::RevealPosition(location lc, Vector2 p) {
 }
 
 Engine::Vector2 PhomTableLayout::PileAnchor(location lc, Vector2 p) {
-  // Beside each seat, clear of its melds and of its taken cards.
-  switch (Area(lc)) {
+  // Beside each seat, clear of its melds, its taken cards and the own
+  // hand's buttons. The own seat's anchor is the own avatar, bottom left.
+  switch (lc) {
     case location::top: return {p.x - 300, p.y};
-    case location::right: return {p.x - 230, p.y - 150};
-    case location::left: return {p.x + 120, p.y - 150};
-    case location::bottom: return {p.x + 330, p.y + 120};
+    case location::right: return {p.x - 210, p.y + 170};
+    case location::left: return {p.x + 120, p.y - 130};
+    case location::bottom: return {p.x + 150, p.y + 195};
+    case location::main: return {p.x + 610, p.y + 190};
     default: return {0, 0};
   }
 }

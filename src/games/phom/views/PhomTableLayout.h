@@ -28,7 +28,8 @@ class PhomTableLayout {
 
   // The anchor of a seat's first meld, from the seat's anchor.
   static Vector2 RevealPosition(location lc, Vector2 seatAnchor);
-  // The anchor of a seat's discard pile, from the seat's anchor.
+  // The anchor of a seat's discard pile, from the seat's anchor (for the own
+  // seat, `main`, the own avatar's).
   static Vector2 PileAnchor(location lc, Vector2 seatAnchor);
 
   // The n cards of a meld: from the anchor rightwards for the left seat,
