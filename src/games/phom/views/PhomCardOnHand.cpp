@@ -208,6 +208,13 @@ void PhomCardOnHand::SortCard() {
   };
   for (const auto& meld : arranged.melds) place(meld);
   place(arranged.rest);
+  // Each meld shows a frame of its own colour (red, green, cyan, in meld
+  // order); the cards in no meld show none.
+  for (auto& c : _cardsPlayer)
+    if (c && c->Reveal) c->Reveal->GetNode().SetActive(false);
+  for (std::size_t i = 0; i < arranged.melds.size(); ++i)
+    for (const Card* card : arranged.melds[i])
+      if (CardSelect* c = FindCard(card)) c->RevealColor(static_cast<int>(i % 3));
   // Nothing of the hand may drop out of the order.
   for (auto& c : _cardsPlayer)
     if (c && std::find(ordered.begin(), ordered.end(), c) == ordered.end()) ordered.push_back(c);
@@ -368,9 +375,27 @@ void PhomCardOnHand::OnClickThrow() {
   APIPhomGame::ThrowCard(selected);
 }
 
+void PhomCardOnHand::RevealTurn() {
+  // Every meld card rises and is selected: "Hạ" lays down what stays lifted.
+  SortCard();
+  lifted_.clear();
+  for (const Card* card : RevealCards())
+    if (CardSelect* c = FindCard(card)) {
+      // Lifted as a tap lifts it, so a tap lowers it again.
+      if (c->myCardDraggable) c->myCardDraggable->isToggle = true;
+      lifted_.push_back(c);
+    }
+  Layout();
+  SetupButtonHand();
+}
+
 void PhomCardOnHand::OnClickReveal() {
+  // The lifted cards, in the order they were lifted (none: no meld).
+  CardList cards;
+  for (const CardSelect* c : lifted_)
+    if (c != nullptr) cards.push_back(c->card);
   HideAllButton();
-  APIPhomGame::Reveal(RevealCards());
+  APIPhomGame::Reveal(cards);
 }
 
 void PhomCardOnHand::OnClickSend() {

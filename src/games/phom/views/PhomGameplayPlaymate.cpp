@@ -80,7 +80,8 @@ void PhomGameplayPlaymate::Awake() {
   subscriptions_.emplace_back(hub.onFinish.Add(this, [this](const auto& e) { Instance_Finish(e); }));
   subscriptions_.emplace_back(hub.onSendCardTurn.Add(this, [this](const auto& e) { Instance_SendCardTurn(e); }));
   subscriptions_.emplace_back(hub.onRevealTurn.Add(this, [this](const auto&) {
-    if (myCardOnHand) myCardOnHand->SetupButtonHand();
+    PhomGameplay* game = APIPhomGame::GetPhomGameplay();
+    if (myCardOnHand && game != nullptr && game->IsMainTurn()) myCardOnHand->RevealTurn();
   }));
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,10 @@ namespace ingame = ::v2::game::message::protobuf::ingame::common;
 using Core::Model::Card;
 using Core::Model::CardList;
 using Phom::PhomCardOnHand;
+
+std::multiset<const Card*> AsSet(const CardList& cards) { return {cards.begin(), cards.end()}; }
+
+CardList CardsOf(const std::string& text) { return Utils::CharCardEncryptor::tryDecode(text).value_or(CardList{}); }
 
 std::string CardText(const CardList& cards) {
   std::string text;
@@ -274,6 +279,30 @@ TEST_F(PhomTableTest, LayDownLayOffAndTheResult) {
   Engine::Node* result = hand->canvasContains->canvasMCommand->Find(Phom::PhomGameplayPlaymate::kResultNode);
   ASSERT_NE(result, nullptr);
   EXPECT_TRUE(result->ActiveSelf());
+}
+
+TEST_F(PhomTableTest, TheLayDownTurnLiftsTheFramedMeldsAndLaysDownWhatStaysLifted) {
+  Deal();
+  Throw(0, &Card::HEARTS_K, "revealTurn: true");
+  const CardList sevens = {&Card::SPADES_7, &Card::CLUBS_7, &Card::HEARTS_7};
+  const CardList run = {&Card::SPADES_3, &Card::SPADES_4, &Card::SPADES_5};
+  // Both melds rise, each in a frame of its own colour; the loose cards stay down.
+  EXPECT_EQ(AsSet(hand->SelectedCards()), AsSet([&] {
+              CardList all = sevens;
+              all.insert(all.end(), run.begin(), run.end());
+              return all;
+            }()));
+  const Engine::Color seven = hand->FindCard(&Card::SPADES_7)->Reveal->GetColor();
+  const Engine::Color three = hand->FindCard(&Card::SPADES_3)->Reveal->GetColor();
+  EXPECT_TRUE(hand->FindCard(&Card::SPADES_7)->Reveal->GetNode().ActiveSelf());
+  EXPECT_FALSE(seven == three) << "two melds, two colours";
+  EXPECT_FALSE(hand->FindCard(&Card::CLUBS_9)->Reveal->GetNode().ActiveSelf());
+  EXPECT_GT(hand->FindCard(&Card::SPADES_7)->GetNode().LocalPosition().y, hand->FindCard(&Card::CLUBS_9)->GetNode().LocalPosition().y);
+  // The player lowers the 3-4-5 and lays down the 7s alone.
+  for (const Card* c : run) Tap(c);
+  ASSERT_TRUE(hand->IsArmed(PhomCardOnHand::kRevealButton));
+  Press(PhomCardOnHand::kRevealButton);
+  EXPECT_EQ(AsSet(CardsOf(LastCards("1d"))), AsSet(sevens));
 }
 
 TEST_F(PhomTableTest, APauseReplaysTheBacklogSlowlyThenSaysTheTableIsInStep) {
