@@ -389,6 +389,19 @@ void PhomCardOnHand::RevealTurn() {
   SetupButtonHand();
 }
 
+void PhomCardOnHand::SendTurn(const CardList& cards) {
+  // The cards that may be laid off rise and are selected; the hand keeps its order.
+  cardsCanSend = cards;
+  lifted_.clear();
+  for (const Card* card : cards)
+    if (CardSelect* c = FindCard(card)) {
+      if (c->myCardDraggable) c->myCardDraggable->isToggle = true;
+      lifted_.push_back(c);
+    }
+  Layout();
+  SetupButtonHand();
+}
+
 void PhomCardOnHand::OnClickReveal() {
   // The lifted cards, in the order they were lifted (none: no meld).
   CardList cards;

@@ -385,7 +385,10 @@ void PhomGameplayPlaymate::Instance_onRoomState(const Datagram::ResponseRoomStat
       myCardOnHand->SetHand(hand.onHandCards, hand.onRevealedPhoms.empty() ? hand.onTackenCards : CardList{});
     }
   }
-  if (myCardOnHand) myCardOnHand->cardsCanSend = data.canSendCards;
+  if (myCardOnHand) {
+    myCardOnHand->cardsCanSend = data.canSendCards;
+    if (!data.canSendCards.empty()) myCardOnHand->SendTurn(data.canSendCards);
+  }
   if (data.countDownInfo) {
     const auto* config = game != nullptr ? game->gameConfig.get() : nullptr;
     int full = 0;
@@ -531,7 +534,13 @@ void PhomGameplayPlaymate::Instance_SendCard(const Datagram::ResponseSendCard& d
 }
 
 void PhomGameplayPlaymate::Instance_SendCardTurn(const Datagram::ResponseSendCardTurn& data) {
-  if (myCardOnHand) myCardOnHand->cardsCanSend = data.cardSend;
+  if (!myCardOnHand) return;
+  PhomGameplay* game = APIPhomGame::GetPhomGameplay();
+  if (game != nullptr && game->IsMainTurn()) {
+    myCardOnHand->SendTurn(data.cardSend);
+  } else {
+    myCardOnHand->cardsCanSend = data.cardSend;
+  }
 }
 
 void PhomGameplayPlaymate::Instance_Finish(const Datagram::ResponseFinishGamePhom& data) { OnFinishGame(data.cardGameUsers); }

@@ -240,7 +240,8 @@ class PhomE2eTest : public ::testing::Test {
       case Phase::Send: {
         const CardList sendable = referee->Sendable(MySeat());
         EXPECT_EQ(AsSet(Hand()->cardsCanSend), AsSet(sendable));
-        for (const Card* c : sendable) TapCard(c);
+        // The turn lifted the cards that may be laid off.
+        EXPECT_EQ(AsSet(Hand()->SelectedCards()), AsSet(sendable));
         if (Hand()->IsArmed(PhomCardOnHand::kSendButton)) {
           ASSERT_TRUE(Press(PhomCardOnHand::kSendButton));
           ++sends;

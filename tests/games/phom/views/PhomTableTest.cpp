@@ -254,7 +254,13 @@ TEST_F(PhomTableTest, LayDownLayOffAndTheResult) {
                                          "' } sendCardTurn: true sendCards: '" + CardText({&Card::CLUBS_9}) + "'");
   EXPECT_EQ(hand->_cardsPlayer.size(), 3u);
   EXPECT_EQ(table->Seat(0)->melds.size(), 2u);
+  // The lay-off turn lifts the card that may be laid off, which arms "Gửi";
+  // lowering it greys "Gửi" again.
   EXPECT_TRUE(hand->IsShown(PhomCardOnHand::kSendButton));
+  EXPECT_EQ(hand->SelectedCards(), CardList{&Card::CLUBS_9});
+  EXPECT_TRUE(hand->IsArmed(PhomCardOnHand::kSendButton));
+  Tap(&Card::CLUBS_9);
+  EXPECT_TRUE(hand->SelectedCards().empty());
   EXPECT_FALSE(hand->IsArmed(PhomCardOnHand::kSendButton));
   ASSERT_TRUE(hand->IsArmed(PhomCardOnHand::kSkipSendButton));
   int cancels = 0;
