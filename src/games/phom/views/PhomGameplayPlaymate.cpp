@@ -44,6 +44,8 @@ using Table::location;
 // Scale presets of the table's cards: discards and taken cards, melds.
 constexpr int kPileScale = 3;
 constexpr int kMeldScale = 6;
+constexpr std::size_t kPileWhiteCards = 3;
+constexpr Engine::Color kPileGrey = Engine::Color::FromBytes(150, 150, 150, 255);
 
 bool OnTable(std::int32_t seat) { return seat >= 0 && seat < PhomGameplayPlaymate::kSeats; }
 
@@ -265,8 +267,14 @@ void PhomGameplayPlaymate::RenderSeat(std::int32_t position) {
   const Engine::Vector2 anchor = gpView->GetPositionPlayer(lc, canvas.canvasPlayer.Get());
 
   const auto pile = PhomTableLayout::PilePlaces(static_cast<int>(seat.discards.size()), PhomTableLayout::PileAnchor(lc, anchor));
+  // A pile past three cards, and every pile once the game is over, is greyed.
+  PhomGameplay* game = APIPhomGame::GetPhomGameplay();
+  const bool grey = seat.discards.size() > kPileWhiteCards || (game != nullptr && !game->GameInPlay());
   for (std::size_t i = 0; i < seat.discards.size(); ++i)
-    if (CardSelect* c = MakeTableCard(seat.discards[i], canvas.canvasThrowCard.Get(), pile[i], kPileScale)) objects.discards.emplace_back(c);
+    if (CardSelect* c = MakeTableCard(seat.discards[i], canvas.canvasThrowCard.Get(), pile[i], kPileScale)) {
+      if (grey && c->myImage) c->myImage->SetColor(kPileGrey);
+      objects.discards.emplace_back(c);
+    }
 
   // Taken cards show beside the seat until they are laid down in a meld.
   if (!IsOwnSeat(position)) {

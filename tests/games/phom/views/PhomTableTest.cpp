@@ -275,6 +275,8 @@ TEST_F(PhomTableTest, LayDownLayOffAndTheResult) {
                                          "' } players { position: 1 rank: 3 onHandCards: '" + CardText({&Card::HEARTS_Q}) +
                                          "' } players { position: 2 rank: 9 }");
   ASSERT_EQ(table->results.size(), 3u);
+  ASSERT_EQ(table->Objects(0)->discards.size(), 1u);
+  EXPECT_NE(table->Objects(0)->discards[0]->myImage->GetColor(), Engine::Color::White()) << "every pile greys at the end";
   EXPECT_EQ(table->results[0].rankSprite, "nhat");
   EXPECT_EQ(table->results[0].mark, 9 + 11 + 1);
   EXPECT_EQ(table->results[1].rankSprite, "bet");
@@ -415,6 +417,7 @@ TEST_F(PhomTableTest, PilesMeldsAndLayOffsLieWhereTheLayoutPutsThem) {
   EXPECT_EQ(objects->discards[0]->card, &Card::DIAMONDS_Q);
   // The own pile: the first discard at its anchor.
   ASSERT_EQ(table->Objects(0)->discards.size(), 1u);
+  EXPECT_EQ(table->Objects(0)->discards[0]->myImage->GetColor(), Engine::Color::White()) << "a pile of one stays white";
 
   // Seat 1 lays down three 9s; seat 2 lays off the fourth 9 onto them.
   const CardList nines = {&Card::SPADES_9, &Card::HEARTS_9, &Card::DIAMONDS_9};
