@@ -32,6 +32,7 @@
 #include "games/tienlen_sam/views/TienLenModule.h"
 #include "games/tienlen_sam/views/SamModule.h"
 #include "games/lieng_bacay/views/LiengModule.h"
+#include "games/phom/views/PhomModule.h"
 #include "platform/http/CurlTransport.h"
 #include "screens/account/AccountDialogs.h"
 #include "screens/hall/HallConfig.h"
@@ -94,6 +95,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   TLDL::RegisterTienLen();
   Sam::RegisterSam();
   Lieng::RegisterLieng();
+  Phom::RegisterPhom();
   Core::AppScenes::RegisterAll(engine);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "domain/cards/CharCardEncryptor.h"
 #include "game/ingame/common.pb.h"
@@ -47,6 +48,15 @@ void Remove(CardList& cards, const Card* card) {
   if (it != cards.end()) cards.erase(it);
 }
 
+// Whether the meld with the card is still one meld holding every card.
+bool Extends(const CardList& meld, const Card* card) {
+  CardList grown = meld;
+  grown.push_back(card);
+  const std::size_t size = grown.size();
+  std::vector<CardList> order = PhomArrangement::OrderCards(grown);
+  return grown.empty() && order.size() == 1 && order.front().size() == size;
+}
+
 // The cards of a request, or none for an unreadable text.
 std::optional<CardList> CardsOf(const KvObject& params) {
   return Utils::CharCardEncryptor::tryDecode(params.GetText("c").ValueOr(""));
@@ -71,6 +81,7 @@ void PhomReferee::StartRound(ITable& table) {
   discards_.clear();
   taken_.clear();
   melds_.clear();
+  meldIds_.clear();
   revealed_.clear();
   discardCount_.clear();
   ranks_.clear();
@@ -90,6 +101,7 @@ void PhomReferee::StartRound(ITable& table) {
     discards_[seat];
     taken_[seat];
     melds_[seat];
+    meldIds_[seat];
     revealed_[seat] = false;
   }
   stock_.clear();
@@ -122,11 +134,10 @@ bool PhomReferee::SendTableState(ITable& table, int seat) {
     player->set_throwncards(Encode(discards_[p.seat]));
     player->set_takencards(Encode(taken_[p.seat]));
     player->set_rank(-1);
-    int id = 1;
-    for (const CardList& meld : melds_[p.seat]) {
+    for (std::size_t i = 0; i < melds_[p.seat].size(); ++i) {
       auto* m = player->add_revealedphoms();
-      m->set_phomid(id++);
-      m->set_cards(Encode(meld));
+      m->set_phomid(meldIds_[p.seat][i]);
+      m->set_cards(Encode(melds_[p.seat][i]));
     }
     if (p.seat == seat) player->set_onhandcards(Encode(hands_[p.seat]));
   }
@@ -134,7 +145,9 @@ bool PhomReferee::SendTableState(ITable& table, int seat) {
     state.mutable_countdown()->set_position(*turn_);
     state.mutable_countdown()->set_seconds(static_cast<int>(turnLimit_.count() / 1000));
   }
-  state.set_turntype(phase_ == Phase::Draw ? 1 : phase_ == Phase::Discard ? 2 : 3);
+  static constexpr int kTurnTypes[] = {1, 2, 3, 4, 5};  // by Phase
+  state.set_turntype(kTurnTypes[static_cast<int>(phase_)]);
+  if (phase_ == Phase::Send && turn_ && *turn_ == seat) state.set_cansendcards(Encode(Sendable(seat)));
   table.SendTo(seat, "10", Message(state));
   return true;
 }
@@ -147,8 +160,7 @@ MoveVerdict PhomReferee::Move(ITable& table, int seat, const std::string& cmd, c
   if (cmd == "1b") return Discard(table, seat, *cards);
   if (cmd == "1c") return Take(table, seat, *cards);
   if (cmd == "1d") return Reveal(table, seat, *cards);
-  // Lay-offs are not offered at this table: a lay-off request changes nothing.
-  return MoveVerdict::Refuse("Không thể gửi bài lúc này");
+  return Send(table, seat, *cards);
 }
 
 MoveVerdict PhomReferee::Draw(ITable& table, int seat) {
@@ -242,13 +254,88 @@ MoveVerdict PhomReferee::Reveal(ITable& table, int seat, const CardList& cards) 
   m.set_revealposition(seat);
   for (const CardList& meld : melds) {
     auto* out = m.add_phoms();
-    out->set_phomid(nextMeldId_++);
+    out->set_phomid(nextMeldId_);
     out->set_cards(Encode(meld));
     for (const Card* c : meld) Remove(hands_[seat], c);
     melds_[seat].push_back(meld);
+    meldIds_[seat].push_back(nextMeldId_++);
   }
   revealed_[seat] = true;
-  const int next = NextSeat(seat);
+  // The seat lays off next when it holds a card that extends another seat's meld.
+  const CardList sendable = Sendable(seat);
+  if (!sendable.empty()) {
+    phase_ = Phase::Send;
+    m.set_sendcardturn(true);
+    m.set_sendcards(Encode(sendable));
+    table.SendToAll("1i", Message(m));
+    table.StartTurn(seat, turnLimit_);
+    return MoveVerdict::Accept();
+  }
+  AfterLayDown(table, seat, "1i", m);
+  return MoveVerdict::Accept();
+}
+
+std::optional<std::pair<int, std::size_t>> PhomReferee::MeldExtendedBy(int seat, const Card* card) const {
+  for (int other : seats_) {
+    if (other == seat) continue;
+    const auto& melds = melds_.at(other);
+    for (std::size_t i = 0; i < melds.size(); ++i)
+      if (Extends(melds[i], card)) return std::pair{other, i};
+  }
+  return std::nullopt;
+}
+
+CardList PhomReferee::Sendable(int seat) const {
+  CardList out;
+  for (const Card* c : hands_.at(seat))
+    if (!Has(taken_.at(seat), c) && MeldExtendedBy(seat, c)) out.push_back(c);
+  return out;
+}
+
+MoveVerdict PhomReferee::Send(ITable& table, int seat, const CardList& cards) {
+  if (phase_ != Phase::Send) return MoveVerdict::Refuse("Không thể gửi bài lúc này");
+  for (const Card* c : cards)
+    if (!Has(hands_[seat], c) || Has(taken_[seat], c)) return MoveVerdict::Refuse("Bài không hợp lệ");
+  // Each card goes onto the first meld it extends, in the request's order;
+  // the whole lay-off is refused when one card fits nowhere.
+  std::map<int, std::vector<CardList>> grown = melds_;
+  std::vector<std::tuple<int, std::size_t, CardList>> placed;
+  for (const Card* c : cards) {
+    std::optional<std::pair<int, std::size_t>> target;
+    for (int other : seats_) {
+      if (other == seat || target) continue;
+      for (std::size_t i = 0; i < grown[other].size() && !target; ++i)
+        if (Extends(grown[other][i], c)) target = std::pair{other, i};
+    }
+    if (!target) return MoveVerdict::Refuse("Không thể gửi quân bài này");
+    grown[target->first][target->second].push_back(c);
+    auto same = std::find_if(placed.begin(), placed.end(), [&](const auto& p) {
+      return std::get<0>(p) == target->first && std::get<1>(p) == target->second;
+    });
+    if (same == placed.end()) {
+      placed.emplace_back(target->first, target->second, CardList{c});
+    } else {
+      std::get<2>(*same).push_back(c);
+    }
+  }
+  pb::PB_Phom_SendCard m;
+  m.set_sendposition(seat);
+  for (const auto& [to, index, sent] : placed) {
+    auto* out = m.add_sendcards();
+    out->set_cards(Encode(sent));
+    out->set_toplayer(to);
+    out->set_tophom(meldIds_[to][index]);
+    for (const Card* c : sent) {
+      Remove(hands_[seat], c);
+      melds_[to][index].push_back(c);
+    }
+  }
+  AfterLayDown(table, seat, "1j", m);
+  return MoveVerdict::Accept();
+}
+
+template <class M>
+void PhomReferee::AfterLayDown(ITable& table, int seat, const std::string& cmd, M& m) {
   if (std::all_of(seats_.begin(), seats_.end(), [&](int s) { return revealed_[s]; })) {
     Score(table);
     auto* finish = m.mutable_finish();
@@ -257,23 +344,22 @@ MoveVerdict PhomReferee::Reveal(ITable& table, int seat, const CardList& cards) 
       hand->set_position(s);
       hand->set_rank(ranks_[s]);
       hand->set_onhandcards(Encode(hands_[s]));
-      int id = 1;
-      for (const CardList& meld : melds_[s]) {
+      for (std::size_t i = 0; i < melds_[s].size(); ++i) {
         auto* out = hand->add_phoms();
-        out->set_phomid(id++);
-        out->set_cards(Encode(meld));
+        out->set_phomid(meldIds_[s][i]);
+        out->set_cards(Encode(melds_[s][i]));
       }
     }
-    table.SendToAll("1i", Message(m));
+    table.SendToAll(cmd, Message(m));
     table.EndRound(*lastResult_);
-    return MoveVerdict::Accept();
+    return;
   }
+  const int next = NextSeat(seat);
   phase_ = Phase::Draw;
   turn_ = next;
   m.set_pickposition(next);
-  table.SendToAll("1i", Message(m));
+  table.SendToAll(cmd, Message(m));
   table.StartTurn(next, turnLimit_);
-  return MoveVerdict::Accept();
 }
 
 void PhomReferee::Score(ITable& table) {
@@ -336,6 +422,10 @@ void PhomReferee::ActFor(ITable& table, int seat) {
       if (!Reveal(table, seat, cards).accepted) Reveal(table, seat, {});
       return;
     }
+    case Phase::Send:
+      // Lay off every card that extends another seat's meld.
+      if (!Send(table, seat, Sendable(seat)).accepted) Send(table, seat, {});
+      return;
     case Phase::Ended:
       return;
   }

@@ -60,7 +60,16 @@ void PhomCardOnHand::Start() {
     Logger::LogError("The Phom hand found no card layers");
     return;
   }
-  if (handView) handView->canvasBackCard = canvasContains->canvasBackCard;
+  if (handView) {
+    handView->canvasBackCard = canvasContains->canvasBackCard;
+    // The hand's row runs from "Start Card" towards "End Card" of the table.
+    if (handView->DataPosition != nullptr && canvasContains->canvasCardMain) {
+      const Engine::Vector3 start = handView->DataPosition->GetPositionByName("Start Card", *canvasContains->canvasCardMain);
+      const Engine::Vector3 end = handView->DataPosition->GetPositionByName("End Card", *canvasContains->canvasCardMain);
+      handView->startHold = {start.x, start.y};
+      handView->endHold = {end.x, end.y};
+    }
+  }
   // One row under the hand; the turn shows only the buttons it allows.
   struct Spec {
     const char* name;
@@ -70,7 +79,7 @@ void PhomCardOnHand::Start() {
     void (PhomCardOnHand::*action)();
   };
   const Spec specs[] = {
-      {kSortButton, "Xếp", 1, -0.62f, &PhomCardOnHand::OnClickSort},
+      {kSortButton, "Xếp", 1, -0.02f, &PhomCardOnHand::OnClickSort},
       {kPickButton, "Bốc", 0, 0.30f, &PhomCardOnHand::OnClickPick},
       {kTakeButton, "Ăn", 0, 0.62f, &PhomCardOnHand::OnClickTake},
       {kThrowButton, "Đánh", 0, 0.62f, &PhomCardOnHand::OnClickThrow},
@@ -92,7 +101,7 @@ void PhomCardOnHand::MakeButton(const char* name, const char* text, int sprite, 
   button->SetName(name);
   button->SetLocalScale({1, 1, 1});
   const Engine::Vector2 half = layer->Size() * 0.5f;
-  button->SetLocalPosition({x * half.x, -0.34f * half.y * 2.0f, 0});
+  button->SetLocalPosition({x * half.x, -0.34f * half.y, 0});
   auto* control = button->GetComponent<Engine::Button>();
   if (control != nullptr) {
     if (auto* caption = control->Caption()) caption->SetText(text);
@@ -145,7 +154,7 @@ CardSelect* PhomCardOnHand::MakeCard(const Card* card) {
   node->SetParent(canvasContains->canvasCardMain.Get(), false);
   node->SetName(card->getCardstring());
   node->SetLocalRotation(0);
-  node->SetLocalScale(Util::GetScale(3));
+  node->SetLocalScale(Util::GetScale(1));
   auto* select = node->GetComponent<CardSelect>();
   if (select == nullptr) return nullptr;
   select->SetDataCard(card, canvasContains->GetSprite("back_card"), canvasContains->GetSprite(card->getCardstring().c_str()));
@@ -199,6 +208,13 @@ void PhomCardOnHand::SortCard() {
   };
   for (const auto& meld : arranged.melds) place(meld);
   place(arranged.rest);
+  // Each meld shows a frame of its own colour (red, green, cyan, in meld
+  // order); the cards in no meld show none.
+  for (auto& c : _cardsPlayer)
+    if (c && c->Reveal) c->Reveal->GetNode().SetActive(false);
+  for (std::size_t i = 0; i < arranged.melds.size(); ++i)
+    for (const Card* card : arranged.melds[i])
+      if (CardSelect* c = FindCard(card)) c->RevealColor(static_cast<int>(i % 3));
   // Nothing of the hand may drop out of the order.
   for (auto& c : _cardsPlayer)
     if (c && std::find(ordered.begin(), ordered.end(), c) == ordered.end()) ordered.push_back(c);
@@ -359,9 +375,40 @@ void PhomCardOnHand::OnClickThrow() {
   APIPhomGame::ThrowCard(selected);
 }
 
+void PhomCardOnHand::RevealTurn() {
+  // Every meld card rises and is selected: "Hạ" lays down what stays lifted.
+  SortCard();
+  lifted_.clear();
+  for (const Card* card : RevealCards())
+    if (CardSelect* c = FindCard(card)) {
+      // Lifted as a tap lifts it, so a tap lowers it again.
+      if (c->myCardDraggable) c->myCardDraggable->isToggle = true;
+      lifted_.push_back(c);
+    }
+  Layout();
+  SetupButtonHand();
+}
+
+void PhomCardOnHand::SendTurn(const CardList& cards) {
+  // The cards that may be laid off rise and are selected; the hand keeps its order.
+  cardsCanSend = cards;
+  lifted_.clear();
+  for (const Card* card : cards)
+    if (CardSelect* c = FindCard(card)) {
+      if (c->myCardDraggable) c->myCardDraggable->isToggle = true;
+      lifted_.push_back(c);
+    }
+  Layout();
+  SetupButtonHand();
+}
+
 void PhomCardOnHand::OnClickReveal() {
+  // The lifted cards, in the order they were lifted (none: no meld).
+  CardList cards;
+  for (const CardSelect* c : lifted_)
+    if (c != nullptr) cards.push_back(c->card);
   HideAllButton();
-  APIPhomGame::Reveal(RevealCards());
+  APIPhomGame::Reveal(cards);
 }
 
 void PhomCardOnHand::OnClickSend() {

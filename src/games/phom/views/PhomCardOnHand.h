@@ -97,8 +97,12 @@ class PhomCardOnHand : public Engine::Component, public Table::ICardOnHand {
   void OnClickSkipSend();
   void OnClickSort();
 
-  // The cards a lay-down sends: every meld of the arrangement.
+  // The cards of every meld of the arrangement.
   CardList RevealCards() const;
+  // The own lay-down turn begins: the meld cards are lifted and selected.
+  void RevealTurn();
+  // The own lay-off turn begins: the cards that may be laid off are lifted and selected.
+  void SendTurn(const CardList& cards);
 
   // The hand as melds (those holding the taken cards first, then the best
   // arrangement of the other cards) and the cards in no meld.

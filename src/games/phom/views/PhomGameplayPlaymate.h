@@ -11,8 +11,13 @@
 #include "engine/Schedule.h"
 #include "games/phom/logic/PhomDatagram.h"
 #include "table/logic/TurnCountdown.h"
+#include "table/view/SeatAnchors.h"
 
+namespace Orvane::Engine {
+struct Sprite;
+}
 namespace Orvane::Table {
+class CardSelect;
 class GameplayView;
 class PlayerView;
 }  // namespace Orvane::Table
@@ -33,6 +38,7 @@ class PhomGameplayPlaymate : public Engine::Component {
  public:
   using Card = Core::Model::Card;
   using CardList = Core::Model::CardList;
+  using CardRefs = std::vector<Engine::Ref<Table::CardSelect>>;
 
   static constexpr int kSeats = 4;
   static constexpr double kStartListeningDelay = 0.1;
@@ -73,7 +79,23 @@ class PhomGameplayPlaymate : public Engine::Component {
 
   // The finishing image of a rank ("nhat" ... "thua"); empty outside 0 to 9.
   static std::string ConvertNameSprite(std::int32_t rank);
+  // That image from the badge atlas, or null.
+  static const Engine::Sprite* RankSprite(std::int32_t rank);
   const SeatTable* Seat(std::int32_t position) const;
+
+  // The card objects the table shows of one seat (discards oldest first,
+  // melds in the order they were laid down, the cards left at the end).
+  struct SeatObjects {
+    CardRefs discards;
+    CardRefs taken;
+    std::vector<CardRefs> melds;
+    CardRefs remaining;
+  };
+  const SeatObjects* Objects(std::int32_t position) const;
+  // The seat's place on the screen; none when no seat shows that position.
+  Table::location LocationOf(std::int32_t position) const;
+  // The discard object marked takeable for the own player, or null.
+  Table::CardSelect* TakeableDiscard() const;
   // The text of the result display.
   std::string ResultText() const;
 
@@ -85,6 +107,15 @@ class PhomGameplayPlaymate : public Engine::Component {
 
  private:
   SeatTable* SeatAt(std::int32_t position);
+  void RebuildSeats();
+  // Lays out again every card object of the seat from what the table shows of it.
+  void RenderSeat(std::int32_t position);
+  void RenderAll();
+  void ReturnObjects(SeatObjects& objects);
+  Table::CardSelect* MakeTableCard(const Card* card, Engine::Node* layer, Engine::Vector2 at, int scalePreset);
+  // Marks the last discard when the own draw turn may take it.
+  void RefreshTakeMark();
+  void ShowOwnBackCards();
   bool IsOwnSeat(std::int32_t position) const;
   void ShowBackCard(bool willShow);
   void ResetTable();
@@ -103,7 +134,11 @@ class PhomGameplayPlaymate : public Engine::Component {
   void Instance_SendCardTurn(const Datagram::ResponseSendCardTurn& data);
   void Instance_Finish(const Datagram::ResponseFinishGamePhom& data);
   void OnFinishGame(const Datagram::FinishList& finished);
+  // One seat's part of the end: its image, its cards left in hand, its points.
+  void ShowSeatResult(const ResultLine& line);
 
+  std::array<SeatObjects, kSeats> objects_;
+  Engine::Ref<Table::CardSelect> takeable_;
   std::vector<Engine::Subscription> subscriptions_;
   Engine::ScopedTimer startListening_;
   Engine::Ref<Engine::Node> stock_;

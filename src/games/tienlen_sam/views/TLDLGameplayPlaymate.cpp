@@ -18,6 +18,7 @@
 #include "table/logic/TableServices.h"
 #include "table/view/GameplayView.h"
 #include "table/view/PlayerView.h"
+#include "table/view/TableSeats.h"
 
 namespace Orvane::TLDL {
 
@@ -119,17 +120,8 @@ PlayerView* TLDLGameplayPlaymate::SeatOf(int position) const {
 // --- seats -------------------------------------------------------------------------------------------
 
 Engine::Node* TLDLGameplayPlaymate::SetPositionAvatarPlayer(std::shared_ptr<Core::Model::DataPlayerController> player) {
-  auto* pool = Pool::PoolManager::Instance();
-  Engine::Node* node = pool != nullptr ? pool->GetObjectFromPool(PlayerView::kPool, true) : nullptr;
-  if (node == nullptr) return nullptr;
-  auto* view = node->GetComponent<PlayerView>();
-  view->SetDataPlayerController(std::move(player));
-  if (myCardOnHand && myCardOnHand->canvasContains) {
-    node->SetParent(myCardOnHand->canvasContains->canvasPlayer.Get(), false);
-    view->canvasMCommand = myCardOnHand->canvasContains->canvasMCommand;
-  }
-  node->SetLocalScale({1, 1, 1});
-  return node;
+  if (!myCardOnHand || !myCardOnHand->canvasContains) return nullptr;
+  return Table::TableSeats::MakeSeat(std::move(player), *myCardOnHand->canvasContains);
 }
 
 Datagram::PlayerList TLDLGameplayPlaymate::GetListUserAfterSorted() const {
@@ -139,77 +131,17 @@ Datagram::PlayerList TLDLGameplayPlaymate::GetListUserAfterSorted() const {
   return Table::AfterMySeatThenBefore(game->listPlayerInGame(), mine);
 }
 
-void TLDLGameplayPlaymate::PlaceSeats(
-    const std::vector<std::pair<location, std::shared_ptr<Core::Model::DataPlayerController>>>& places,
-    std::vector<Table::GroupUser>& kept) {
-  const Engine::Node* layer = myCardOnHand->canvasContains->canvasPlayer.Get();
-  for (const auto& [lc, player] : places) {
-    const Engine::Vector2 at = gpView->GetPositionPlayer(lc, layer);
-    auto found = std::find_if(gpView->listUser.begin(), gpView->listUser.end(), [&](const Table::GroupUser& g) {
-      PlayerView* v = Table::GameplayView::ViewOf(g);
-      return v != nullptr && v->UserId() == player->id;
-    });
-    if (found != gpView->listUser.end() && found->location != location::main) {
-      PlayerView* v = Table::GameplayView::ViewOf(*found);
-      v->UpdateDataPlayerController(player);
-      found->obj->SetLocalPosition({at.x, at.y, 0});
-      kept.emplace_back(lc, found->obj.Get());
-      continue;
-    }
-    Engine::Node* node = SetPositionAvatarPlayer(player);
-    if (node == nullptr) continue;
-    node->SetLocalPosition({at.x, at.y, 0});
-    kept.emplace_back(lc, node);
-  }
-  for (const Table::GroupUser& seat : gpView->listUser) {
-    const bool stays = std::any_of(kept.begin(), kept.end(), [&](const Table::GroupUser& k) { return k.obj.Get() == seat.obj.Get(); });
-    if (!stays && seat.obj) Pool::GameObjectExtension::DestroyAndReturnToPool(seat.obj.Get(), PlayerView::kPool);
-  }
-  gpView->listUser = std::move(kept);
-}
-
 void TLDLGameplayPlaymate::Instance_PlayerInPlayMode() {
   Shedding::SheddingSeats* game = Seats();
-  if (game == nullptr || !myCardOnHand || !myCardOnHand->canvasContains) return;
-  std::vector<Table::GroupUser> kept;
-  auto own = std::find_if(gpView->listUser.begin(), gpView->listUser.end(),
-                          [](const Table::GroupUser& g) { return g.location == location::main; });
-  if (own != gpView->listUser.end() && own->obj) {
-    PlayerView* v = Table::GameplayView::ViewOf(*own);
-    v->UpdateDataPlayerController(game->MainPlayer());
-    v->ShowHighlight(true);
-    kept.push_back(*own);
-  } else if (Engine::Node* node = SetPositionAvatarPlayer(game->MainPlayer())) {
-    const Engine::Vector2 at = gpView->GetPositionPlayer(location::main, myCardOnHand->canvasContains->canvasPlayer.Get());
-    node->SetLocalPosition({at.x, at.y, 0});
-    ViewOfNode(node)->ShowHighlight(true);
-    kept.emplace_back(location::main, node);
-  }
-  const Datagram::PlayerList others = GetListUserAfterSorted();
-  gpView->onWaitingView(others.empty());
-  std::vector<std::pair<location, std::shared_ptr<Core::Model::DataPlayerController>>> places;
-  for (std::size_t i = 0; i < others.size() && i < 3; ++i)
-    places.emplace_back(others.size() == 1 ? location::top : kAnchors[i + 1], others[i]);
-  PlaceSeats(places, kept);
+  if (game == nullptr || !gpView || !myCardOnHand || !myCardOnHand->canvasContains) return;
+  Table::TableSeats::PlayMode(*gpView, *myCardOnHand->canvasContains, game->MainPlayer(), GetListUserAfterSorted());
 }
 
 void TLDLGameplayPlaymate::Instance_PlayerInViewMode() {
   Shedding::SheddingSeats* game = Seats();
-  if (game == nullptr || !myCardOnHand || !myCardOnHand->canvasContains) return;
-  if (game->IsMainPlayerInPending()) {
-    if (Engine::Node* node = SetPositionAvatarPlayer(game->MainPlayer())) {
-      const Engine::Vector2 at = gpView->GetPositionPlayer(location::main, myCardOnHand->canvasContains->canvasPlayer.Get());
-      node->SetLocalPosition({at.x, at.y, 0});
-      ViewOfNode(node)->ShowActionPlayer(true, "dang_xem");
-      ViewOfNode(node)->ShowHighlight(true);
-      gpView->listUserView.emplace_back(location::main, node);
-    }
-  }
-  std::vector<std::pair<location, std::shared_ptr<Core::Model::DataPlayerController>>> places;
-  for (const auto& p : game->listPlayerInGame())
-    if (p->position >= 0 && p->position < 4) places.emplace_back(kAnchors[p->position], p);
-  std::vector<Table::GroupUser> kept;
-  PlaceSeats(places, kept);
+  if (game == nullptr || !gpView || !myCardOnHand || !myCardOnHand->canvasContains) return;
+  Table::TableSeats::ViewMode(*gpView, *myCardOnHand->canvasContains, game->MainPlayer(), game->IsMainPlayerInPending(),
+                              game->listPlayerInGame());
 }
 
 // --- events ---------------------------------------------------------------------------------------------

@@ -100,9 +100,6 @@ class TLDLGameplayPlaymate : public Engine::Component {
   std::vector<Engine::Subscription> subscriptions_;
 
  private:
-  void PlaceSeats(const std::vector<std::pair<Table::location, std::shared_ptr<Core::Model::DataPlayerController>>>& places,
-                  std::vector<Table::GroupUser>& kept);
-
   bool mainGave_ = false;
   Engine::ScopedTimer startListening_;
   Engine::ScopedTimer newRoundTimer_;

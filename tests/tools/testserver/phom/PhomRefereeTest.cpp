@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "domain/cards/CharCardEncryptor.h"
@@ -152,6 +153,7 @@ TEST(PhomRefereeTest, ATakeFollowsTheRulesLibrarysCheck) {
 }
 
 TEST(PhomRefereeTest, TwentySeededRoundsEndWithRanksMeldsAndBalancedGold) {
+  int sends = 0;
   for (std::uint64_t seed = 100; seed < 120; ++seed) {
     for (int players : {2, 3, 4}) {
       FakeTable t(seed, players);
@@ -165,10 +167,13 @@ TEST(PhomRefereeTest, TwentySeededRoundsEndWithRanksMeldsAndBalancedGold) {
       ASSERT_EQ(r.Ranks().size(), static_cast<std::size_t>(players));
       EXPECT_EQ(t.Count("1e"), 4 * players) << "every seat discarded four times";
       EXPECT_EQ(t.Count("1i"), players) << "and laid down once";
+      sends += t.Count("1j");
       for (int s = 0; s < players; ++s)
         for (const CardList& meld : r.Melds(s)) EXPECT_GE(meld.size(), 3u);
-      // The winner has the fewest points among the seats with melds.
+      // The winner has the fewest points among the seats with melds. The
+      // last lay-down, or the lay-off after it, carries the final hands.
       auto finish = t.Last<pb::PB_Phom_Reveal>("1i").finish();
+      if (finish.players_size() == 0) finish = t.Last<pb::PB_Phom_SendCard>("1j").finish();
       ASSERT_EQ(finish.players_size(), players);
       int winner = -1;
       for (const auto& hand : finish.players())
@@ -181,6 +186,59 @@ TEST(PhomRefereeTest, TwentySeededRoundsEndWithRanksMeldsAndBalancedGold) {
       }
     }
   }
+  EXPECT_GT(sends, 0) << "some rounds lay cards off";
+}
+
+// A lay-off: after its lay-down the seat may lay off each card that extends
+// another seat's meld; the cards join that meld under its id, and a card
+// that fits no meld, or a lay-off outside the turn, is refused.
+TEST(PhomRefereeTest, LayOffsExtendOtherSeatsMeldsUnderTheirIds) {
+  int checked = 0;
+  for (std::uint64_t seed = 1; seed <= 80 && checked < 5; ++seed) {
+    FakeTable t(seed, 4);
+    PhomReferee r;
+    r.StartRound(t);
+    for (int i = 0; i < 200 && t.turn && !t.result; ++i) {
+      const int seat = *t.turn;
+      if (r.CurrentPhase() != PhomReferee::Phase::Send) {
+        EXPECT_FALSE(r.Move(t, seat, "1e", Cards({})).accepted) << "no lay-off outside its turn";
+        r.TurnTimedOut(t, seat);
+        continue;
+      }
+      const CardList sendable = r.Sendable(seat);
+      ASSERT_FALSE(sendable.empty());
+      auto turn = t.Last<pb::PB_Phom_Reveal>("1i");
+      EXPECT_TRUE(turn.sendcardturn());
+      // A card of the hand that extends nothing is refused.
+      for (const auto* c : r.Hand(seat))
+        if (std::find(sendable.begin(), sendable.end(), c) == sendable.end() &&
+            std::find(r.Taken(seat).begin(), r.Taken(seat).end(), c) == r.Taken(seat).end()) {
+          EXPECT_FALSE(r.Move(t, seat, "1e", Cards({c})).accepted);
+          break;
+        }
+      const auto* card = sendable.front();
+      std::map<int, std::size_t> sizes;
+      for (int s = 0; s < 4; ++s)
+        for (const auto& m : r.Melds(s)) sizes[s] += m.size();
+      ASSERT_TRUE(r.Move(t, seat, "1e", Cards({card})).accepted);
+      auto sent = t.Last<pb::PB_Phom_SendCard>("1j");
+      ASSERT_EQ(sent.sendcards_size(), 1);
+      const int to = sent.sendcards(0).toplayer();
+      ASSERT_NE(to, seat);
+      const auto& ids = r.MeldIds(to);
+      const auto at = std::find(ids.begin(), ids.end(), sent.sendcards(0).tophom());
+      ASSERT_NE(at, ids.end());
+      const CardList& meld = r.Melds(to)[static_cast<std::size_t>(at - ids.begin())];
+      EXPECT_NE(std::find(meld.begin(), meld.end(), card), meld.end());
+      EXPECT_EQ(std::find(r.Hand(seat).begin(), r.Hand(seat).end(), card), r.Hand(seat).end());
+      ++checked;
+    }
+    if (t.result) {
+      std::string problem;
+      EXPECT_TRUE(IsBalanced(*t.result, t.Players(), &problem)) << problem;
+    }
+  }
+  EXPECT_GE(checked, 1);
 }
 
 }  // namespace
