@@ -48,11 +48,15 @@ class ResponseRoomStateGameBaCay : public DataModel {
       : baCayPlayer(std::move(players)), countDownInfo(clocks), chuongPos(banker), chickens(pot) {}
 };
 
-// The seats changed or the table waits: redraw it.
+// The seats changed or the table waits: redraw it. `seatChange` marks a
+// player sitting down or leaving ("1", "pe"), which can come while a game
+// runs: the table then redraws the seats and keeps the game on it.
 class ResponseRestartGameBaCay : public DataModel {
  public:
+  bool seatChange = false;
   ORVANE_MEMBERS(ResponseRestartGameBaCay, DataModel)
   ResponseRestartGameBaCay() = default;
+  explicit ResponseRestartGameBaCay(bool seats) : seatChange(seats) {}
 };
 
 class ResponseStartBetGameBaCay : public DataModel {

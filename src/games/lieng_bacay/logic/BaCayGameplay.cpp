@@ -170,7 +170,7 @@ void BaCayGameplay::OnNewPlayer(const std::string& cmd, Payload payload) {
   // A seat announced again (a rejoin) keeps one record: the newer.
   std::erase_if(ListPlayerInGame, [&](const PlayerPtr& p) { return p->position == player->position || p->id == player->id; });
   ListPlayerInGame.push_back(player);
-  DispathToClient(cmd, std::make_shared<ResponseRestartGameBaCay>());
+  DispathToClient(cmd, std::make_shared<ResponseRestartGameBaCay>(true));
 }
 
 void BaCayGameplay::OnPlayerExit(const std::string& cmd, Payload payload) {
@@ -181,7 +181,7 @@ void BaCayGameplay::OnPlayerExit(const std::string& cmd, Payload payload) {
                            [&](const PlayerPtr& p) { return p->position == left->position; });
     if (it != ListPlayerInGame.end()) ListPlayerInGame.erase(it);
   }
-  DispathToClient(cmd, std::make_shared<ResponseRestartGameBaCay>());
+  DispathToClient(cmd, std::make_shared<ResponseRestartGameBaCay>(true));
 }
 
 void BaCayGameplay::OnRestart(const std::string& cmd, Payload payload) {
