@@ -174,10 +174,9 @@ void BaCayReferee::StartBetting(ITable& table) {
   });
 }
 
-// Bots raise now and then, join the pot now and then, offer one side bet
-// now and then (to a player who is not a bot, so a person sees offers), and
-// answer every offer made to them: yes when it costs them under a quarter
-// of their gold.
+// Bots raise now and then, join the pot now and then, and offer one side
+// bet now and then to a person (so a person sees offers; bots never offer
+// to bots). A bot answers an offer at its think time (Offer).
 void BaCayReferee::BotsBet(ITable& table, int round) {
   SeededRandom random(table.Seed() + 77);
   for (std::size_t i = 0; i < players_.size() && round == round_; ++i) {
@@ -187,17 +186,11 @@ void BaCayReferee::BotsBet(ITable& table, int round) {
     if (random.Below(3) == 0) JoinChicken(table, bot.seat);
     if (bot.seat != banker_ && random.Below(3) == 0) {
       for (const RoundPlayer& other : players_)
-        if (!other.bot && other.seat != banker_) {
+        if (!other.bot && other.seat != banker_ && BetBetween(bot.seat, other.seat) == nullptr) {
           Offer(table, bot.seat, other.seat, 5 * stake_);
           break;
         }
     }
-  }
-  std::vector<SideBet> offers = sideBets_;
-  for (const SideBet& offer : offers) {
-    const int invitee = Index(offer.invitee);
-    if (offer.accepted || invitee < 0 || !players_[static_cast<std::size_t>(invitee)].bot) continue;
-    Answer(table, offer.invitee, offer.inviter, offer.amount * 4 < players_[static_cast<std::size_t>(invitee)].gold);
   }
 }
 
@@ -318,6 +311,15 @@ MoveVerdict BaCayReferee::Offer(ITable& table, int inviter, int invitee, std::in
   if (amount > Free(inviter)) return MoveVerdict::Refuse("Bạn không đủ tiền");
   sideBets_.push_back({inviter, invitee, amount, false});
   SendSideBet(table, "3k", sideBets_.back());
+  // A bot asked answers at its think time: yes when the side bet costs it
+  // under a quarter of its gold.
+  if (players_[static_cast<std::size_t>(Index(invitee))].bot) {
+    const int round = round_;
+    table.Schedule(table.BotThink(), [this, round, inviter, invitee, amount](ITable& t) {
+      if (round != round_ || phase_ != Phase::Betting) return;
+      Answer(t, invitee, inviter, amount * 4 < players_[static_cast<std::size_t>(Index(invitee))].gold);
+    });
+  }
   return MoveVerdict::Accept();
 }
 

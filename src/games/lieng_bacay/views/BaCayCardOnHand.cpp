@@ -77,7 +77,7 @@ void BaCayCardOnHand::Start() {
     made->SetName(kActionButton);
     made->SetLocalScale({1, 1, 1});
     const Engine::Vector2 half = layer->Size() * 0.5f;
-    made->SetLocalPosition({0.66f * half.x, -0.78f * half.y, 0});
+    made->SetLocalPosition({0, -0.86f * half.y, 0});
     made->SetActive(false);
     button = made;
   }
@@ -161,29 +161,31 @@ void BaCayCardOnHand::RevealCard(Table::location location, const CardList& cards
   auto hand = std::find_if(contains.begin(), contains.end(), [&](const BaCayCardHand& h) { return h.location == location; });
   if (hand == contains.end()) return;
   for (const Card* given : cards) {
-    for (BaCayCard& c : hand->cards) {
-      if (c.flip) {
-        if (c.data == given) break;  // already shown
-        continue;
-      }
-      c.flip = true;
-      c.data = given;
-      if (c.card && c.card->myImage && canvasContains && canvasContains->bobai != nullptr) {
-        Engine::Image* image = c.card->myImage.Get();
-        const Engine::Sprite* face = canvasContains->bobai->GetSprite(given->getCardstring());
-        c.card->card = given;
-        c.card->spCard = face;
-        Engine::Ref<Engine::Image> target(image);
-        Engine::Tween flip = Engine::Tweens::Sequence(this);
-        flip.Append(Engine::Tweens::Fade(image, 0, 0.5f));
-        flip.AppendCallback([target, face] {
-          if (target) target->SetSprite(face);
-        });
-        flip.Append(Engine::Tweens::Fade(image, 1, 0.5f));
-        flips_.push_back(std::move(flip));
-      }
-      break;
-    }
+    // A card the seat already holds face up in its place (a rebuilt hand)
+    // turns there; only a card not on the seat takes the leftmost back.
+    auto place = std::find_if(hand->cards.begin(), hand->cards.end(), [&](const BaCayCard& c) { return c.data == given; });
+    if (place == hand->cards.end())
+      place = std::find_if(hand->cards.begin(), hand->cards.end(), [](const BaCayCard& c) { return !c.flip && c.data == nullptr; });
+    if (place == hand->cards.end())
+      place = std::find_if(hand->cards.begin(), hand->cards.end(), [](const BaCayCard& c) { return !c.flip; });
+    if (place == hand->cards.end() || place->flip) continue;  // no place, or already shown
+    BaCayCard& c = *place;
+    c.flip = true;
+    c.data = given;
+    if (!c.card || !c.card->myImage || !canvasContains || canvasContains->bobai == nullptr) continue;
+    Engine::Image* image = c.card->myImage.Get();
+    const Engine::Sprite* face = canvasContains->bobai->GetSprite(given->getCardstring());
+    c.card->card = given;
+    c.card->spCard = face;
+    if (image->GetSprite() == face) continue;
+    Engine::Ref<Engine::Image> target(image);
+    Engine::Tween flip = Engine::Tweens::Sequence(this);
+    flip.Append(Engine::Tweens::Fade(image, 0, 0.5f));
+    flip.AppendCallback([target, face] {
+      if (target) target->SetSprite(face);
+    });
+    flip.Append(Engine::Tweens::Fade(image, 1, 0.5f));
+    flips_.push_back(std::move(flip));
   }
 }
 

@@ -334,9 +334,13 @@ void BaCayGameplayPlaymate::Instance_onRoomState(const Datagram::ResponseRoomSta
         myCardOnHand->DealCardRoomState(false, h.onHandCards, lc, GetAnchorPointCard(lc));
         // Rejoining during the deal: the server turns the own hidden cards.
         if (dealing && h.revealedCards.empty()) APIBaCay::SendRevealAll();
+        // The cards already shown count as shown, so the finish completes
+        // the hand and its points.
+        myCardOnHand->RevealCard(lc, h.revealedCards);
         tested = &h.onHandCards;
       } else if (!h.revealedCards.empty()) {
         myCardOnHand->DealCardRoomState(false, h.revealedCards, lc, GetAnchorPointCard(lc));
+        myCardOnHand->RevealCard(lc, h.revealedCards);
         tested = &h.revealedCards;
       } else if (!h.selectChuongCards.empty() && contest) {
         myCardOnHand->DealCardRoomState(true, h.selectChuongCards, lc, GetAnchorPointCard(lc));
@@ -385,6 +389,7 @@ void BaCayGameplayPlaymate::Instance_onRoomState(const Datagram::ResponseRoomSta
       break;
     }
   if (running != nullptr && running->sprite == kTurnBet) myCardOnHand->ShowChicken(true);
+  if (running != nullptr) phaseSprite = running->sprite;
   myCardOnHand->ShowClock(true);
   myCardOnHand->ShowTurn(true, running != nullptr ? running->sprite : "");
   myCardOnHand->StartTimer(running != nullptr ? running->seconds : -1);
@@ -393,6 +398,7 @@ void BaCayGameplayPlaymate::Instance_onRoomState(const Datagram::ResponseRoomSta
 // --- phases --------------------------------------------------------------------------------
 
 void BaCayGameplayPlaymate::StartPhase(const char* sprite, int seconds) {
+  phaseSprite = sprite;
   myCardOnHand->ShowClock(true);
   myCardOnHand->ShowTurn(true, sprite);
   myCardOnHand->StartTimer(seconds);

@@ -61,6 +61,8 @@ class BaCayGameplayPlaymate : public Engine::Component {
   std::optional<Table::GroupUser> userJar;
   // The points each seat shows, by seat position, this game.
   std::map<std::int32_t, int> shownPoints;
+  // The phase image the table shows for the running phase ("" before any).
+  std::string phaseSprite;
   // The banker announcements shown, oldest first.
   std::vector<std::string> announcements;
 
