@@ -197,7 +197,9 @@ CanvasBayCayGame* CanvasBayCayGame::Build(Table::CanvasGameCard& layers) {
   canvas->canvasButtonGame = layers.canvasButtonGame;
 
   Engine::Image* clock = AddImage(*root, "clock", "ui", "circle", {0, 150}, {70, 70});
-  AddText(clock->GetNode(), "", 30)->SetBold(true);
+  Engine::Text* clockText = AddText(clock->GetNode(), "", 30);
+  clockText->SetBold(true);
+  clockText->SetColor(Engine::Color::FromBytes(40, 40, 40, 255));
   clock->GetNode().SetActive(false);
   canvas->clock = &clock->GetNode();
   canvas->turn = AddImage(*root, "turn", "badges", "text_datcuoc", {0, 210}, {220, 56});
@@ -209,7 +211,7 @@ CanvasBayCayGame* CanvasBayCayGame::Build(Table::CanvasGameCard& layers) {
   canvas->boder = AddButton(*root, "boder", "btn_blue", {-420, -300}, {140, 54}, "Biên");
   canvas->boder->GetNode().SetActive(false);
 
-  Engine::Image* group = AddImage(*root, "groupSliderBet", "ui", "panel_dark", {420, -160}, {360, 120});
+  Engine::Image* group = AddImage(*root, "groupSliderBet", "ui", "panel_dark", {330, -290}, {360, 120});
   group->SetType(Engine::ImageType::Sliced);
   canvas->groupSliderBet = &group->GetNode();
   Engine::Image* track = AddImage(group->GetNode(), "sliderBet", "ui", "slider_bg", {0, -22}, {300, 28});

@@ -86,7 +86,8 @@ class BaCayE2eTest : public ::testing::Test {
     options.hall.bots.delay = Realtime::Milliseconds(300);
     options.hall.bots.think = Realtime::Milliseconds(200);
     options.hall.bots.fillTo = 4;
-    options.hall.countdown = Realtime::Milliseconds(1000);
+    // Drawn runs keep the result up long enough for its last cards to turn.
+    options.hall.countdown = Realtime::Milliseconds(render ? 4000 : 1000);
     options.hall.seed = 2031;
     options.hall.referees[kBaCay] = [this] {
       TestServer::BaCayReferee::Timing timing;
@@ -304,6 +305,17 @@ class BaCayE2eTest : public ::testing::Test {
     return out;
   }
 
+  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+  static bool Yellow(Engine::Sdl::Rgba c) { return c.r > 190 && c.g > 150 && c.b < 120; }
+  static bool Green(Engine::Sdl::Rgba c) { return c.g > 130 && c.r < 110 && c.b < 130; }
+  int PixelsAround(const Engine::Sdl::Pixmap& frame, Engine::Vector2 at, int half, bool (*test)(Engine::Sdl::Rgba)) const {
+    int n = 0;
+    for (int dy = -half; dy <= half; ++dy)
+      for (int dx = -half; dx <= half; ++dx)
+        n += test(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
+    return n;
+  }
+
   std::unique_ptr<E2eClient> app;
   TestServer::BaCayReferee* referee = nullptr;
   int raises = 0, offers = 0, answers = 0, sideBets = 0, potRounds = 0, rejoins = 0;
@@ -325,6 +337,49 @@ TEST_F(BaCayE2eTest, TwentySeededRoundsWithContestsStakesSideBetsThePotAndARejoi
   EXPECT_EQ(rejoins, 2);
   std::printf("Ba Cay end to end: %zu banker announcements, %d raises, %d offers, %d answers, %d side bets, %d pot rounds\n",
               contestsSeen, raises, offers, answers, sideBets, potRounds);
+}
+
+TEST_F(BaCayE2eTest, ABettingRoundAndTheResultDrawnOffScreen) {
+  Open(true);
+  // A round in which the own seat bets (the banker places no stake).
+  for (int round = 0; round < 6; ++round) {
+    ASSERT_TRUE(app->RunUntil(
+        [&] { return referee != nullptr && referee->CurrentPhase() == Phase::Betting && Table()->phaseSprite == "text_datcuoc" && Quiet(); },
+        3000));
+    if (referee->Banker() != MySeat()) break;
+    ASSERT_TRUE(app->RunUntil([&] { return referee->CurrentPhase() == Phase::Ended; }, 1500));
+  }
+  ASSERT_NE(referee->Banker(), MySeat());
+  ASSERT_TRUE(PressAction());
+  ASSERT_TRUE(PressNode(&Hand()->canvasContains->chicken->GetNode()));
+  ASSERT_TRUE(app->RunUntil([&] { return referee->InChicken(MySeat()) && Quiet(); }, 100));
+  app->Frames(30);
+  const Engine::Sdl::Pixmap betting = app->Capture();
+  EXPECT_FALSE(app->WritePng("bacay_e2e_betting.png").empty());
+  // The pot button is drawn yellow, the bet button green, the phase image above the pot.
+  EXPECT_GT(PixelsAround(betting, Hand()->canvasContains->chicken->GetNode().LocalToWorld({-40, 0}), 6, Yellow), 60);
+  EXPECT_GT(PixelsAround(betting, Hand()->button->LocalToWorld({-60, 0}), 6, Green), 60);
+  EXPECT_TRUE(Hand()->canvasContains->groupSliderBet->ActiveInHierarchy());
+  EXPECT_EQ(Hand()->TurnSprite(), "text_datcuoc");
+
+  ASSERT_TRUE(app->RunUntil([&] { return referee->CurrentPhase() == Phase::Dealt && Quiet(); }, 600));
+  ASSERT_TRUE(app->RunUntil([&] { return Hand()->uiView->groupCardMain->ActiveSelf() && Quiet(); }, 200));
+  ASSERT_TRUE(PressNode(&Hand()->uiView->btnRevealAll->GetNode()));
+  ASSERT_TRUE(app->RunUntil([&] { return referee->CurrentPhase() == Phase::Ended && Quiet(); }, 600));
+  app->Frames(60);  // the last cards turn
+  ExpectResultMatchesReferee();
+  const Engine::Sdl::Pixmap result = app->Capture();
+  EXPECT_FALSE(app->WritePng("bacay_e2e_result.png").empty());
+  EXPECT_EQ(Hand()->TurnSprite(), "text_ketthucvan");
+  // Every seat's three cards lie face up.
+  int faces = 0;
+  for (const BaCay::BaCayCardHand& h : Hand()->contains)
+    for (const BaCay::BaCayCard& c : h.cards) {
+      ASSERT_TRUE(c.flip);
+      EXPECT_GT(PixelsAround(result, c.card->GetNode().LocalToWorld({0, -30}), 5, Paper), 40);
+      ++faces;
+    }
+  EXPECT_EQ(faces, 3 * static_cast<int>(referee->Seats().size()));
 }
 
 }  // namespace
