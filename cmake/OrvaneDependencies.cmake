@@ -44,7 +44,7 @@ pkg_check_modules(SDL2_TTF IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FONTCONFIG IMPORTED_TARGET fontconfig)
 
-if(ORVANE_BUILD_TESTS)
+if(ORVANE_BUILD_TESTS OR ORVANE_BUILD_BENCH)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()

@@ -32,6 +32,7 @@
 #include "games/tienlen_sam/views/TienLenModule.h"
 #include "games/lieng_bacay/views/BaCayModule.h"
 #include "games/tienlen_sam/views/SamModule.h"
+#include "games/lieng_bacay/views/LiengModule.h"
 #include "platform/http/CurlTransport.h"
 #include "screens/account/AccountDialogs.h"
 #include "screens/hall/HallConfig.h"
@@ -94,6 +95,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   TLDL::RegisterTienLen();
   Sam::RegisterSam();
   BaCay::RegisterBaCay();
+  Lieng::RegisterLieng();
   Core::AppScenes::RegisterAll(engine);
 }
 

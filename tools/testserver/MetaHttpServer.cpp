@@ -5,7 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <optional>
+
+#include "platform/realtime/TunnelWire.h"
+#include "testserver/HttpTunnel.h"
 
 namespace Orvane::TestServer {
 
@@ -78,6 +82,7 @@ void MetaHttpServer::InstallRoutes() {
     nlohmann::json body = {{"id", id}, {"token", token}};
     response.set_content(body.dump(), "application/json");
   });
+  InstallTunnelRoutes();
   auto other = [this](const httplib::Request& request, httplib::Response& response) {
     Record(request);
     if (AnswerFromTable(request, response)) return;
@@ -85,6 +90,7 @@ void MetaHttpServer::InstallRoutes() {
   };
   server_->Get(".*", other);
   server_->Post(".*", other);
+  server_->Delete(".*", other);
   // Room for an avatar picture; nothing else sends a body.
   server_->set_payload_max_length(8 * 1024 * 1024);
   // One request per connection: a client that keeps its connections open
@@ -95,6 +101,61 @@ void MetaHttpServer::InstallRoutes() {
   server_->set_socket_options([](int sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+}
+
+void MetaHttpServer::AttachTunnel(std::shared_ptr<HttpTunnelHub> hub) {
+  std::lock_guard lock(mutex_);
+  tunnel_ = std::move(hub);
+}
+
+// The tunnel's requests are neither recorded nor answered from the table:
+// they are the game connection, not web traffic.
+void MetaHttpServer::InstallTunnelRoutes() {
+  namespace Tunnel = Realtime::Tunnel;
+  using Reply = HttpTunnelHub::Reply;
+  // Runs one tunnel request against the attached hub; 404 without one.
+  auto serve = [this](httplib::Response& response, const std::function<Reply(HttpTunnelHub&)>& call) {
+    std::shared_ptr<HttpTunnelHub> hub;
+    {
+      std::lock_guard lock(mutex_);
+      hub = tunnel_;
+    }
+    Reply reply = hub ? call(*hub) : Reply{404, "no tunnel here"};
+    response.status = reply.status;
+    if (!reply.body.empty() || reply.status == 200) {
+      response.set_content(reply.body, reply.status == 200 ? "application/octet-stream" : "text/plain");
+    }
+  };
+  const std::string prefix(Tunnel::kPrefix);
+  const std::string id = "([0-9a-z]+)";
+  server_->Post(std::string(Tunnel::kOpenPath), [serve](const httplib::Request&, httplib::Response& response) {
+    serve(response, [](HttpTunnelHub& hub) { return hub.Open(); });
+  });
+  server_->Post(prefix + id + std::string(Tunnel::kSendSuffix),
+                [serve](const httplib::Request& request, httplib::Response& response) {
+                  std::string tunnelId = request.matches[1];
+                  serve(response, [&](HttpTunnelHub& hub) { return hub.Send(tunnelId, request.body); });
+                });
+  server_->Get(prefix + id + std::string(Tunnel::kReceiveSuffix),
+               [serve](const httplib::Request& request, httplib::Response& response) {
+                 std::string tunnelId = request.matches[1];
+                 std::string text = request.get_param_value("wait");
+                 long long wait = -1;
+                 auto parsed = std::from_chars(text.data(), text.data() + text.size(), wait);
+                 bool bad = text.empty() || parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() ||
+                            wait < 0;
+                 serve(response, [&](HttpTunnelHub& hub) {
+                   if (bad) {
+                     hub.Log("tunnel receive with a bad wait refused");
+                     return Reply{400, "bad wait"};
+                   }
+                   return hub.Receive(tunnelId, std::chrono::milliseconds(wait));
+                 });
+               });
+  server_->Delete(prefix + id, [serve](const httplib::Request& request, httplib::Response& response) {
+    std::string tunnelId = request.matches[1];
+    serve(response, [&](HttpTunnelHub& hub) { return hub.Close(tunnelId); });
   });
 }
 
@@ -142,6 +203,14 @@ void MetaHttpServer::Stop() {
   }
   heldChanged_.notify_all();
   if (!thread_.joinable()) return;
+  // Held receives must return before the server's threads can be joined;
+  // the tunnels end with the port that carries them.
+  std::shared_ptr<HttpTunnelHub> hub;
+  {
+    std::lock_guard lock(mutex_);
+    hub = tunnel_;
+  }
+  if (hub) hub->EndAll(true);
   server_->stop();
   thread_.join();
 }

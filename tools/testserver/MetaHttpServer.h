@@ -7,7 +7,10 @@
 // login, {"id": "...", "token": "..."} as JSON, from the token source (the
 // hall's, which then accepts it); 404 without one. Tests can make any path answer what they need (pictures, error
 // statuses, redirects, undecodable bodies), hold answers back until they
-// release them, and serve over TLS. Everything else is 404.
+// release them, and serve over TLS. With a tunnel hub attached it also
+// carries the game client's HTTP tunnel under "/zq/tunnel/" (see
+// platform/realtime/TunnelWire.h); stopping the web server ends those
+// tunnels for good. Everything else is 404.
 
 #include <chrono>
 #include <condition_variable>
@@ -31,6 +34,8 @@ struct Response;
 }
 
 namespace Orvane::TestServer {
+
+class HttpTunnelHub;
 
 class MetaHttpServer {
  public:
@@ -113,11 +118,16 @@ class MetaHttpServer {
   void SetUploadAnswer(std::string body);
   std::vector<Upload> Uploads() const;
 
+  // Serves the HTTP tunnel's paths from this hub (a game server's
+  // Tunnels()); null: they answer 404.
+  void AttachTunnel(std::shared_ptr<HttpTunnelHub> hub);
+
   // Where "/zq/social/token" takes its answers; empty: it answers 404.
   void SetSocialTokenSource(SocialTokenSource source);
 
  private:
   void InstallRoutes();
+  void InstallTunnelRoutes();
   // Answers from the table when the path has an answer there; false when
   // it has none.
   bool AnswerFromTable(const httplib::Request& request, httplib::Response& response);
@@ -140,6 +150,7 @@ class MetaHttpServer {
   std::string uploadAnswer_ = "avatar/uploaded.png";
   std::vector<Upload> uploads_;
   SocialTokenSource socialTokens_;
+  std::shared_ptr<HttpTunnelHub> tunnel_;
 };
 
 }  // namespace Orvane::TestServer

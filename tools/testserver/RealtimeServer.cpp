@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/realtime/FramedLink.h"
+#include "platform/realtime/Link.h"
 #include "platform/realtime/TlsContext.h"
 #include "platform/realtime/WireCodec.h"
 #include "transport/transport.pb.h"
@@ -16,6 +17,8 @@
 namespace Orvane::TestServer {
 
 using Realtime::FramedLink;
+using Realtime::ILink;
+using Realtime::LinkKind;
 using Realtime::TimerHandle;
 
 namespace {
@@ -51,6 +54,8 @@ struct SessionState {
   SessionId id = 0;
   std::string token;
   std::shared_ptr<Connection> connection;  // null while waiting for a resume
+  // What carried the latest connection (guarded by the server's mutex).
+  LinkKind transport = LinkKind::Tcp;
   bool loggedIn = false;
   std::string userName;
   TimerHandle idleTimer;
@@ -60,7 +65,7 @@ struct SessionState {
 };
 
 struct Connection {
-  std::shared_ptr<FramedLink> link;
+  std::shared_ptr<ILink> link;
   std::shared_ptr<SessionState> session;
   bool closed = false;
   // Liveness: when the last complete frame came, and whether the quiet
@@ -78,6 +83,30 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
   }
 
   asio::io_context io;
+
+  // Once, right after construction: the hub needs the shared owner.
+  void MakeTunnelHub() {
+    HttpTunnelHub::Hooks hooks;
+    std::weak_ptr<Impl> weak = weak_from_this();
+    hooks.accept = [weak](std::shared_ptr<ILink> link) {
+      if (auto self = weak.lock()) asio::post(self->io, [self, link] { self->OnTunnelAccepted(link); });
+    };
+    hooks.post = [weak](std::function<void()> work) {
+      if (auto self = weak.lock()) asio::post(self->io, std::move(work));
+    };
+    hooks.timers = timers_;
+    hooks.log = [weak](const std::string& message) {
+      if (auto self = weak.lock()) self->Log(message);
+    };
+    hooks.changed = [weak] {
+      if (auto self = weak.lock()) self->Changed();
+    };
+    hooks.maxFrameBytes = settings_.maxFrameBytes;
+    hooks.abandonAfter = settings_.tunnelAbandonAfter;
+    tunnels_ = std::make_shared<HttpTunnelHub>(std::move(hooks));
+  }
+
+  std::shared_ptr<HttpTunnelHub> Tunnels() const { return tunnels_; }
 
   bool Start(std::string* error) {
     if (!settings_.tlsCertificatePem.empty() && !settings_.tlsKeyPem.empty()) {
@@ -112,6 +141,8 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
   int Port() const { return port_; }
 
   void Stop() {
+    // Held receives return and later tunnel requests are refused.
+    tunnels_->EndAll(true);
     asio::post(io, [this] {
       std::error_code ignored;
       acceptor_.close(ignored);
@@ -234,6 +265,12 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
       if (session->connection) ids.push_back(id);
     }
     return ids;
+  }
+  std::optional<LinkKind> TransportOf(SessionId id) const {
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(id);
+    if (it == sessions_.end()) return std::nullopt;
+    return it->second->transport;
   }
   std::size_t KnownSessions() const {
     std::lock_guard lock(mutex_);
@@ -359,7 +396,8 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     });
   }
 
-  void OnAccepted(const std::shared_ptr<FramedLink>& link) {
+  // A new connection of either transport, or null when refused.
+  std::shared_ptr<Connection> AddConnection(const std::shared_ptr<ILink>& link) {
     bool refuse = false;
     {
       std::lock_guard lock(mutex_);
@@ -368,14 +406,20 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     }
     if (refuse) {
       link->Close();
-      return;
+      return nullptr;
     }
-    std::error_code ignored;
-    link->Socket().set_option(asio::ip::tcp::no_delay(true), ignored);
     auto connection = std::make_shared<Connection>();
     connection->link = link;
     pending_.push_back(connection);
     Changed();
+    return connection;
+  }
+
+  void OnAccepted(const std::shared_ptr<FramedLink>& link) {
+    auto connection = AddConnection(link);
+    if (!connection) return;
+    std::error_code ignored;
+    link->Socket().set_option(asio::ip::tcp::no_delay(true), ignored);
     link->Handshake(true, {}, [this, connection](const std::error_code& error) {
       if (connection->closed) return;
       if (error) {
@@ -383,18 +427,32 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
         CloseConnection(connection, true);
         return;
       }
-      FramedLink::Callbacks callbacks;
-      callbacks.onFrame = [this, connection](const Transport::Frame& frame) { OnFrame(connection, frame); };
-      callbacks.onBadFrame = [this, connection](std::string_view problem) {
-        if (connection->stalled) return;
-        Heard(*connection);
-        Log("dropped a frame: " + std::string(problem));
-      };
-      callbacks.onEnd = [this, connection](FramedLink::EndReason, const std::string&, bool) {
-        OnConnectionEnd(connection);
-      };
-      connection->link->Start(std::move(callbacks));
+      StartConnection(connection);
     });
+  }
+
+  // A tunnel opened on the web port: a connection like any other, minus
+  // the socket.
+  void OnTunnelAccepted(const std::shared_ptr<ILink>& link) {
+    if (!acceptor_.is_open()) {
+      link->Close();
+      return;
+    }
+    if (auto connection = AddConnection(link)) StartConnection(connection);
+  }
+
+  void StartConnection(const std::shared_ptr<Connection>& connection) {
+    ILink::Callbacks callbacks;
+    callbacks.onFrame = [this, connection](const Transport::Frame& frame) { OnFrame(connection, frame); };
+    callbacks.onBadFrame = [this, connection](std::string_view problem) {
+      if (connection->stalled) return;
+      Heard(*connection);
+      Log("dropped a frame: " + std::string(problem));
+    };
+    callbacks.onEnd = [this, connection](ILink::EndReason, const std::string&, bool) {
+      OnConnectionEnd(connection);
+    };
+    connection->link->Start(std::move(callbacks));
   }
 
   void CloseConnection(std::shared_ptr<Connection> connection, bool abrupt) {
@@ -653,6 +711,10 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     std::erase(pending_, connection);
     connection->session = session;
     session->connection = connection;
+    {
+      std::lock_guard lock(mutex_);
+      session->transport = connection->link->Kind();
+    }
     reply.mutable_handshake_reply()->set_session_token(session->token);
     // Timers first: a client that sees the answer may move the clock at once.
     RestartIdle(session);
@@ -732,6 +794,7 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
   ServerSettings settings_;
   std::shared_ptr<Realtime::ITimerSource> timers_;
   std::shared_ptr<asio::ssl::context> tls_;
+  std::shared_ptr<HttpTunnelHub> tunnels_;
   asio::executor_work_guard<asio::io_context::executor_type> workGuard_;
   asio::ip::tcp::acceptor acceptor_;
   int port_ = 0;
@@ -760,9 +823,16 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
 // --- RealtimeServer ----------------------------------------------------------
 
 RealtimeServer::RealtimeServer(ServerSettings settings)
-    : settings_(std::move(settings)), impl_(std::make_shared<Impl>(settings_)) {}
+    : settings_(std::move(settings)), impl_(std::make_shared<Impl>(settings_)) {
+  impl_->MakeTunnelHub();
+}
 
-RealtimeServer::~RealtimeServer() { Stop(); }
+RealtimeServer::~RealtimeServer() {
+  Stop();
+  // Never started, or stopped: a web server that still holds the hub finds
+  // it closed, not pointing at a gone server.
+  impl_->Tunnels()->EndAll(true);
+}
 
 bool RealtimeServer::Start(std::string* error) {
   if (thread_.joinable()) return true;
@@ -829,6 +899,10 @@ std::vector<RequestRecord> RealtimeServer::Requests() const { return impl_->Requ
 void RealtimeServer::ClearRequests() { impl_->ClearRequests(); }
 std::size_t RealtimeServer::LiveConnections() const { return impl_->LiveConnections(); }
 std::vector<SessionId> RealtimeServer::LiveSessions() const { return impl_->LiveSessions(); }
+std::optional<Realtime::LinkKind> RealtimeServer::TransportOf(SessionId session) const {
+  return impl_->TransportOf(session);
+}
+std::shared_ptr<HttpTunnelHub> RealtimeServer::Tunnels() const { return impl_->Tunnels(); }
 std::size_t RealtimeServer::KnownSessions() const { return impl_->KnownSessions(); }
 std::size_t RealtimeServer::ResumedSessions() const { return impl_->ResumedSessions(); }
 std::size_t RealtimeServer::PongsReceived() const { return impl_->Pongs(); }

@@ -17,6 +17,9 @@
 //   server.Stall(id);                            // open but silent, as a hung peer
 //   server.WaitFor([&] { return server.Requests().size() == 2; });
 //
+// Connections come over TCP (TLS when set) or, through the web server that
+// attaches Tunnels(), over the client's HTTP tunnel; both are run alike.
+//
 // Sessions: a handshake opens one and answers its token. A connection that
 // ends without the client's goodbye (or is cut) leaves the session kept for
 // sessionKeep; a handshake with its token within that time resumes it, user
@@ -42,7 +45,9 @@
 
 #include "platform/realtime/FrameCodec.h"
 #include "platform/realtime/KvObject.h"
+#include "platform/realtime/Link.h"
 #include "platform/realtime/Timers.h"
+#include "testserver/HttpTunnel.h"
 
 namespace Orvane::TestServer {
 
@@ -69,6 +74,9 @@ struct ServerSettings {
   std::string tlsCertificatePem{};
   std::string tlsKeyPem{};
   std::size_t maxFrameBytes = Realtime::kMaxFrameBytes;
+  // An HTTP tunnel whose client makes no request for this long is ended
+  // as a broken link. 0: never.
+  Milliseconds tunnelAbandonAfter{30'000};
   // Where the server's own warnings go; null: standard error.
   std::function<void(const std::string&)> log{};
 };
@@ -162,6 +170,12 @@ class RealtimeServer {
   std::size_t LiveConnections() const;
   // Sessions with a live connection, oldest first.
   std::vector<SessionId> LiveSessions() const;
+  // What carried the session's latest connection; none for a session the
+  // server does not know.
+  std::optional<Realtime::LinkKind> TransportOf(SessionId session) const;
+  // The server end of the client's HTTP tunnel, for the web server to
+  // attach (MetaHttpServer::AttachTunnel); it feeds this server's sessions.
+  std::shared_ptr<HttpTunnelHub> Tunnels() const;
   // Every session the server still knows: live or waiting for a resume.
   std::size_t KnownSessions() const;
   std::size_t ResumedSessions() const;

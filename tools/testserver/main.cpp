@@ -128,6 +128,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvane-testserver: web server: %s\n", error.c_str());
     return 1;
   }
+  // The game client's HTTP tunnel comes in on the web port.
+  web.AttachTunnel(realtime.Tunnels());
   web.SetSocialTokenSource([&hall] {
     SocialToken issued = hall.IssueSocialToken();
     return std::make_pair(issued.id, issued.token);

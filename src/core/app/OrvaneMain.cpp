@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/app/AppConfig.h"
 #include "core/app/DefaultSetting.h"
 #include "core/events/DataHandlers.h"
 #include "core/flow/IScene.h"
@@ -56,6 +57,8 @@ class CoreSocketHost final : public Core::Network::Socket::ISocketHost {
     auto server = settings->ServerModeSocket();
     return {.host = server ? server->Domain() : std::string(),
             .port = server ? server->Port() : 0,
+            // The selected row's web server: where a tunnelled connection goes.
+            .webPort = Core::AppConfig::HttPort(),
             .zone = settings->ZoneName(),
             .tls = settings->SocketTls()};
   }

@@ -72,6 +72,7 @@ void RealtimeSocket::ConnectNow() {
   Realtime::ConnectConfig config;
   config.host = configData_.host;
   config.port = configData_.port;
+  config.webPort = endpoint.webPort;
   config.zone = configData_.zone;
   config.tls = std::move(endpoint.tls);
   client_->Connect(config);

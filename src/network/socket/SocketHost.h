@@ -22,6 +22,9 @@ class ISocket;
 struct SocketEndpoint {
   std::string host;
   int port = 0;
+  // The web port on the same host, where the connection tunnels over HTTP
+  // on mobile data; 0: none, and it goes directly over TCP.
+  int webPort = 0;
   std::string zone;
   Realtime::TlsOptions tls;
 };

@@ -19,6 +19,7 @@
 
 #include "platform/realtime/FramedLink.h"
 #include "platform/realtime/TlsContext.h"
+#include "platform/realtime/TunnelLink.h"
 #include "platform/realtime/WireCodec.h"
 #include "transport/transport.pb.h"
 
@@ -193,6 +194,8 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
   void Connect(const ConnectConfig& config) {
     std::uint64_t epoch = 0;
     bool ignored = false;
+    bool tunnelWanted = false;
+    bool haveWebPort = config.webPort > 0 && config.webPort <= 65535;
     {
       std::lock_guard lock(mutex_);
       if (phase_ != Phase::Idle) {
@@ -202,6 +205,10 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
         epoch = ++epoch_;
         phase_ = Phase::Connecting;
         config_ = config;
+        // Fixed for the whole connection, resumes included: a switch of
+        // the flag counts from the next Connect.
+        tunnelWanted = httpTunnel_;
+        linkKind_ = tunnelWanted && haveWebPort ? LinkKind::HttpTunnel : LinkKind::Tcp;
         sessionToken_.clear();
         std::uint64_t attempt = ++attemptId_;
         // Armed here, not on the network thread, so that the time-out counts
@@ -217,8 +224,12 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
     Log(epoch, LogLevel::Debug,
         "connecting to " + Printable(config.host) + ":" + std::to_string(config.port) +
             (config.tls.enabled ? " over TLS" : ""));
-    if (UseHttpTunnel()) {
-      Log(epoch, LogLevel::Info, "HTTP tunnel requested; this build connects directly over TCP");
+    if (tunnelWanted && haveWebPort) {
+      Log(epoch, LogLevel::Info,
+          std::string("tunnelling over ") + (config.tls.enabled ? "HTTPS" : "HTTP") + " through the web port " +
+              Printable(config.host) + ":" + std::to_string(config.webPort));
+    } else if (tunnelWanted) {
+      Log(epoch, LogLevel::Warning, "HTTP tunnel requested but no web port is known; connecting directly over TCP");
     }
     asio::post(io, [this, epoch] { StartAttempt(epoch, false); });
   }
@@ -473,10 +484,12 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
     ConnectConfig config;
     std::string token;
     std::uint64_t attempt = 0;
+    LinkKind kind = LinkKind::Tcp;
     {
       std::lock_guard lock(mutex_);
       config = config_;
       token = sessionToken_;
+      kind = linkKind_;
       if (resume) {
         attempt = ++attemptId_;
         attemptTimer_ = StartTimer(options_.connectTimeout,
@@ -496,10 +509,14 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
         return;
       }
     }
-    auto link = FramedLink::Create(io, config.tls.enabled ? tlsContext_ : nullptr, options_.maxFrameBytes);
-    link_ = link;
     handshakeDone_ = false;
     resumeAttempt_ = resume;
+    if (kind == LinkKind::HttpTunnel) {
+      StartTunnelAttempt(epoch, config, resume ? token : std::string());
+      return;
+    }
+    auto link = FramedLink::Create(io, config.tls.enabled ? tlsContext_ : nullptr, options_.maxFrameBytes);
+    link_ = link;
     std::string serverName = config.tls.serverName.empty() ? config.host : config.tls.serverName;
     resolver_.async_resolve(
         config.host, std::to_string(config.port),
@@ -533,8 +550,35 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
         });
   }
 
-  void OnTransportUp(std::uint64_t epoch, const std::shared_ptr<FramedLink>& link, const std::string& token) {
-    FramedLink::Callbacks callbacks;
+  // The same session over HTTP requests to the web port; from the opened
+  // tunnel on, everything is as with a TCP link.
+  void StartTunnelAttempt(std::uint64_t epoch, const ConnectConfig& config, const std::string& token) {
+    TunnelLink::Options tunnel;
+    tunnel.host = config.host;
+    tunnel.port = config.webPort;
+    tunnel.tls = config.tls.enabled ? tlsContext_ : nullptr;
+    tunnel.serverName = config.tls.serverName;
+    tunnel.pollWait = options_.tunnelPollWait;
+    tunnel.requestTimeout = options_.tunnelRequestTimeout;
+    tunnel.maxFrameBytes = options_.maxFrameBytes;
+    tunnel.startTimer = [weak = weak_from_this()](Milliseconds delay, std::function<void()> fn) {
+      auto self = weak.lock();
+      return self ? self->StartTimer(delay, std::move(fn)) : TimerHandle();
+    };
+    auto link = TunnelLink::Create(io, std::move(tunnel));
+    link_ = link;
+    link->Open([this, epoch, link, token](const std::string& error) {
+      if (link != link_ || Stale(epoch)) return;
+      if (!error.empty()) {
+        AttemptFailed(epoch, error);
+        return;
+      }
+      OnTransportUp(epoch, link, token);
+    });
+  }
+
+  void OnTransportUp(std::uint64_t epoch, const std::shared_ptr<ILink>& link, const std::string& token) {
+    ILink::Callbacks callbacks;
     callbacks.onFrame = [this, epoch, link](const Transport::Frame& frame) {
       if (link != link_ || Stale(epoch)) return;
       Heard();
@@ -544,7 +588,7 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
       if (link == link_) Heard();
       Log(epoch, LogLevel::Error, "dropped a frame from the server: " + std::string(problem));
     };
-    callbacks.onEnd = [this, epoch, link](FramedLink::EndReason reason, const std::string& detail, bool midFrame) {
+    callbacks.onEnd = [this, epoch, link](ILink::EndReason reason, const std::string& detail, bool midFrame) {
       if (link != link_ || Stale(epoch)) return;
       OnLinkEnd(epoch, reason, detail, midFrame);
     };
@@ -583,7 +627,7 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
     }
     if (!due) return;
     Milliseconds delay = std::max(*due - options_.timers->Now(), Milliseconds{0});
-    livenessTimer_ = StartTimer(delay, [this, epoch, link = std::weak_ptr<FramedLink>(link_)] {
+    livenessTimer_ = StartTimer(delay, [this, epoch, link = std::weak_ptr<ILink>(link_)] {
       if (Stale(epoch) || !handshakeDone_ || !link_ || link.lock() != link_) return;
       CheckLiveness(epoch);
     });
@@ -648,18 +692,18 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
     }
   }
 
-  void OnLinkEnd(std::uint64_t epoch, FramedLink::EndReason reason, const std::string& detail, bool midFrame) {
+  void OnLinkEnd(std::uint64_t epoch, ILink::EndReason reason, const std::string& detail, bool midFrame) {
     bool wasUp = handshakeDone_;
     link_.reset();
     handshakeDone_ = false;
     livenessTimer_ = TimerHandle();
-    std::string why = reason == FramedLink::EndReason::PeerClosed ? "closed by the server" : detail;
+    std::string why = reason == ILink::EndReason::PeerClosed ? "closed by the server" : detail;
     if (midFrame) why += " in the middle of a frame";
     if (!wasUp) {
       AttemptFailed(epoch, "the connection ended before the handshake: " + why);
       return;
     }
-    if (reason == FramedLink::EndReason::FrameTooLarge) {
+    if (reason == ILink::EndReason::FrameTooLarge) {
       Log(epoch, LogLevel::Error, "closed the connection: " + why);
       Lost(epoch, std::string(LostReason::Unknown));
       return;
@@ -851,6 +895,7 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
   int reconnectionSeconds_ = 0;
   bool queued_ = true;
   bool httpTunnel_ = false;
+  LinkKind linkKind_ = LinkKind::Tcp;
   TimerHandle attemptTimer_;
   TimerHandle windowTimer_;
   TimerHandle retryTimer_;
@@ -862,7 +907,7 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
   asio::executor_work_guard<asio::io_context::executor_type> workGuard_;
   asio::ip::tcp::resolver resolver_;
   std::shared_ptr<asio::ssl::context> tlsContext_;
-  std::shared_ptr<FramedLink> link_;
+  std::shared_ptr<ILink> link_;
   bool handshakeDone_ = false;
   bool resumeAttempt_ = false;
   TimerHandle livenessTimer_;

@@ -33,6 +33,11 @@
 // A frame over 1 MiB closes the connection with "unknown"; a frame that does
 // not decode is logged and dropped.
 //
+// Transport. One TCP (or TLS) connection to host:port; with the HTTP tunnel
+// switched on at Connect and a web port given, the same frames go by HTTP
+// requests to host:webPort instead (HTTPS when TLS is on, verified alike),
+// with the same events, resumes and liveness. See TunnelLink.h.
+//
 // Liveness. A link that brings no complete frame for pingAfter (5 s) gets a
 // ping; one that brings none for linkTimeout (10 s) is broken, whatever
 // half of a frame may have come: the same resume or "connectionLost"
@@ -93,7 +98,10 @@ class Client {
   void SetQueuedDelivery(bool queued);
   bool QueuedDelivery() const;
 
-  // Stored and reported; this build always connects directly over TCP.
+  // Tunnelling over HTTP: the next Connect carries the same frames by HTTP
+  // requests to the web port (ConnectConfig::webPort) instead of one TCP
+  // connection, over HTTPS when TLS is on. A switch while connected counts
+  // from the next Connect; without a web port the connection goes over TCP.
   void SetUseHttpTunnel(bool useTunnel);
   bool UseHttpTunnel() const;
 

@@ -26,6 +26,9 @@ struct TlsOptions {
 struct ConnectConfig {
   std::string host;
   int port = 0;
+  // The server's web port on the same host, where the HTTP tunnel goes;
+  // 0: unknown, and a connection asked to tunnel goes directly over TCP.
+  int webPort = 0;
   std::string zone;
   // On by default; the local test server is reached with tls.enabled false.
   TlsOptions tls;
@@ -48,6 +51,14 @@ struct ClientOptions {
   // frame is noticed too. 0 switches either off.
   Milliseconds pingAfter{5'000};
   Milliseconds linkTimeout{10'000};
+  // The HTTP tunnel: how long the server may hold a receive that has
+  // nothing to answer, and how long any one of its requests may take beyond
+  // that (both on the timer source). The request limit is a backstop above
+  // linkTimeout: a tunnel that falls silent is noticed by liveness first,
+  // exactly as a TCP link is; the limit catches a send that hangs while
+  // frames still come in.
+  Milliseconds tunnelPollWait{15'000};
+  Milliseconds tunnelRequestTimeout{20'000};
   std::size_t maxFrameBytes = kMaxFrameBytes;
   std::string clientVersion = "orvane-realtime/1";
 };

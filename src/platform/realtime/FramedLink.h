@@ -20,33 +20,21 @@
 #include <asio/steady_timer.hpp>
 
 #include "platform/realtime/FrameCodec.h"
+#include "platform/realtime/Link.h"
 #include "platform/realtime/Timers.h"
 #include "transport/transport.pb.h"
 
 namespace Orvane::Realtime {
 
-class FramedLink : public std::enable_shared_from_this<FramedLink> {
+class FramedLink final : public ILink, public std::enable_shared_from_this<FramedLink> {
  public:
-  enum class EndReason {
-    PeerClosed,     // orderly end of stream
-    Error,          // transport error
-    FrameTooLarge,  // the peer announced a frame over the limit
-  };
-
-  struct Callbacks {
-    std::function<void(const Transport::Frame& frame)> onFrame;
-    // A frame whose bytes are not a valid Frame: it is dropped, the stream
-    // goes on (the length framing keeps it in step).
-    std::function<void(std::string_view problem)> onBadFrame;
-    // Once, when the link ends by itself. midFrame: the peer stopped inside
-    // a frame.
-    std::function<void(EndReason reason, const std::string& detail, bool midFrame)> onEnd;
-  };
 
   // tls null: plain TCP.
   static std::shared_ptr<FramedLink> Create(asio::io_context& io, std::shared_ptr<asio::ssl::context> tls,
                                             std::size_t maxFrameBytes = kMaxFrameBytes);
-  ~FramedLink();
+  ~FramedLink() override;
+
+  LinkKind Kind() const override { return LinkKind::Tcp; }
 
   asio::ip::tcp::socket& Socket();
   bool UsesTls() const { return tls_.has_value(); }
@@ -55,20 +43,13 @@ class FramedLink : public std::enable_shared_from_this<FramedLink> {
   // completes at once.
   void Handshake(bool asServer, const std::string& serverName, std::function<void(std::error_code)> done);
 
-  void Start(Callbacks callbacks);
-
-  // False when the frame is over the size limit (nothing is sent).
-  bool Send(const Transport::Frame& frame);
-  void SendEncoded(std::string_view bytes);
-
-  // At once: pending writes are dropped and no callback follows.
-  void Close();
-  // Writes what is queued, then closes; gives up after a real-time grace
-  // period so that a peer that stops reading cannot hold a shutdown.
-  void CloseAfterFlush(Milliseconds grace = Milliseconds{2000});
-  bool IsOpen() const { return !closed_; }
-  // Part of a frame has come in and the rest has not.
-  bool IsMidFrame() const { return decoder_.IsMidFrame(); }
+  void Start(Callbacks callbacks) override;
+  bool Send(const Transport::Frame& frame) override;
+  void SendEncoded(std::string_view bytes) override;
+  void Close() override;
+  void CloseAfterFlush(Milliseconds grace = Milliseconds{2000}) override;
+  bool IsOpen() const override { return !closed_; }
+  bool IsMidFrame() const override { return decoder_.IsMidFrame(); }
 
  private:
   FramedLink(asio::io_context& io, std::shared_ptr<asio::ssl::context> tls, std::size_t maxFrameBytes);

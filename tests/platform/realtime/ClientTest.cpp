@@ -660,7 +660,9 @@ TEST_F(ClientTest, SettingsAreKeptAndTheTunnelFlagIsReported) {
   EXPECT_EQ((*client)->ReconnectionSeconds(), 10);
   EXPECT_TRUE((*client)->UseHttpTunnel());
   Connect(*client);
-  EXPECT_TRUE(client->LogContains("HTTP tunnel requested"));
+  // Without a web port to tunnel to, the connection goes directly over TCP
+  // and says so (TunnelTest covers the tunnel itself).
+  EXPECT_TRUE(client->LogContains("HTTP tunnel requested but no web port is known; connecting directly over TCP"));
   (*client)->SetUseHttpTunnel(false);
   EXPECT_FALSE((*client)->UseHttpTunnel());
 }

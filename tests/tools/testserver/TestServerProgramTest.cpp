@@ -1,5 +1,6 @@
 // The orvane-testserver program itself, run as a child process: with a
-// certificate and key from files both of its ports speak TLS.
+// certificate and key from files both of its ports speak TLS, the web port
+// carrying the game client's tunnel too.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -110,6 +111,15 @@ TEST(TestServerProgramTest, WithACertificateAndKeyBothPortsSpeakTls) {
     plain->Connect(Realtime::Testing::LocalConfig(gamePort));
     ASSERT_TRUE(plain.WaitForEvent(Realtime::EventType::Connection));
     EXPECT_FALSE(plain.Last(Realtime::EventType::Connection)->params.GetBool("success").ValueOr(true));
+    // Tunnelled, the same game goes through the web port over HTTPS.
+    Realtime::Testing::TestClient tunnelled(nullptr);
+    tunnelled->SetUseHttpTunnel(true);
+    config.webPort = webPort;
+    tunnelled->Connect(config);
+    ASSERT_TRUE(tunnelled.WaitForEvent(Realtime::EventType::Connection));
+    ASSERT_TRUE(tunnelled.Last(Realtime::EventType::Connection)->params.GetBool("success").ValueOr(false))
+        << tunnelled.Last(Realtime::EventType::Connection)->params.Dump();
+    EXPECT_TRUE(tunnelled.LogContains("tunnelling over HTTPS"));
   }
 
   // The web port: the meta data over HTTPS, and nothing over plain HTTP.

@@ -17,7 +17,6 @@
 #include "games/lieng_bacay/rules/BaCayCardResolver.h"
 #include "network/commands/Fields.h"
 #include "platform/realtime/Events.h"
-#include "table/logic/GameWire.h"
 #include "table/logic/Helper.h"
 #include "table/logic/TableServices.h"
 
@@ -33,7 +32,32 @@ using Utils::BaCayRoomState;
 namespace S2C = Orvane::Fields::ServerToClient;
 using namespace Datagram;
 
-const Table::GameWire kWire("Ba Cay");
+constexpr const char* kGame = "Ba Cay";
+using Checks = Table::PayloadChecks;
+
+// The payload checks, naming the game in their log lines.
+struct Wire {
+  static void Drop(const std::string& cmd, const std::string& why) { Checks::Drop(kGame, cmd, why); }
+  template <class T>
+  static std::optional<T> Read(const Realtime::KvObject* payload, const std::string& cmd) {
+    return Checks::Read<T>(kGame, payload, cmd);
+  }
+  static std::optional<Core::Model::CardList> DecodeCards(const std::string& text, const std::string& cmd, const char* what,
+                                                          std::size_t most) {
+    return Checks::DecodeCards(kGame, text, cmd, what, most);
+  }
+  static bool ForJoinedRoom(const Realtime::KvObject& params, const std::string& cmd) {
+    return Checks::ForJoinedRoom(kGame, params, cmd);
+  }
+  // The unsigned byte under `key`, or none (logged).
+  static std::optional<std::uint8_t> ReadByte(const Realtime::KvObject* payload, std::string_view key, const std::string& cmd) {
+    if (payload != nullptr)
+      if (auto value = payload->GetByte(key)) return *value;
+    Drop(cmd, "no byte under \"" + std::string(key) + "\"");
+    return std::nullopt;
+  }
+};
+constexpr Wire kWire;
 
 bool OnTable(std::int32_t seat) { return BacayUtility::OnTable(seat); }
 
@@ -64,41 +88,9 @@ BaCayGameplay::PlayerPtr BaCayGameplay::MainPlayerWatch() const {
   return watch;
 }
 
-BaCayGameplay::PlayerPtr BaCayGameplay::GetPlayer(std::int32_t id) const {
-  for (const PlayerPtr& p : ListPlayerInGame)
-    if (p && p->id == id) return p;
-  return nullptr;
-}
-
-BaCayGameplay::PlayerPtr BaCayGameplay::GetPlayerWithPosition(std::int32_t position) const {
-  for (const PlayerPtr& p : ListPlayerInGame)
-    if (p && p->position == position) return p;
-  return nullptr;
-}
-
 bool BaCayGameplay::isChuongMain() const {
   PlayerPtr main = MainPlayer();
   return main && posChuong >= 0 && main->position == posChuong;
-}
-
-const BaCayGameplay::PlayerList& BaCayGameplay::listPlayerInGame() {
-  std::stable_sort(ListPlayerInGame.begin(), ListPlayerInGame.end(),
-                   [](const PlayerPtr& a, const PlayerPtr& b) { return a->position < b->position; });
-  return ListPlayerInGame;
-}
-
-int BaCayGameplay::GetIndexMainPlayer() {
-  const PlayerList& sorted = listPlayerInGame();
-  for (std::size_t i = 0; i < sorted.size(); ++i)
-    if (userInfo && sorted[i]->id == userInfo->id) return static_cast<int>(i);
-  return -1;
-}
-
-BaCayGameplay::PlayerList BaCayGameplay::GetPlayerNotMain() const {
-  PlayerList out;
-  for (const PlayerPtr& p : ListPlayerInGame)
-    if (!IsMainPlayer(p->id)) out.push_back(p);
-  return out;
 }
 
 BaCayGameplay::PlayerList BaCayGameplay::GetPlayerNotMainAndNotChuong() const {

@@ -8,6 +8,7 @@
 #include "game/ingame/bacay.pb.h"
 #include "games/lieng_bacay/logic/BaCayDatagram.h"
 #include "table/logic/AbstractGameplay.h"
+#include "table/logic/SeatedPlayers.h"
 
 namespace Orvane::Realtime {
 class KvObject;
@@ -24,38 +25,25 @@ namespace Orvane::BaCay {
 // message, an unknown card character, a card count no hand can hold, a seat
 // outside the table (0 to 6) or a message for another room is logged and
 // dropped whole.
-class BaCayGameplay final : public Core::Model::AbstractGameplay<Models::BaCayPlayerController> {
+class BaCayGameplay final : public Core::Model::AbstractGameplay<Models::BaCayPlayerController>,
+                            public Table::SeatedPlayers {
  public:
   using CardList = Core::Model::CardList;
-  using PlayerPtr = std::shared_ptr<Core::Model::DataPlayerController>;
-  using PlayerList = std::vector<PlayerPtr>;
   using PB_Bacay_RoomState = ::v2::game::message::protobuf::ingame::bacay::PB_Bacay_RoomState;
 
   static constexpr int kSeats = 7;
   static constexpr std::size_t kHandCards = 3;
 
-  // --- model --------------------------------------------------------------------------
-  std::shared_ptr<Core::Model::UserInfo> userInfo;
-  // Ba Cay has no turns: never set.
-  PlayerPtr CurrentPlayer;
-  PlayerList ListPlayerInGame;
+  // --- model (the seats are in SeatedPlayers; Ba Cay has no turns, so
+  // CurrentPlayer stays null) ------------------------------------------------
   // The banker's seat; -1 until a room state or a banker command names one.
   std::int32_t posChuong = -1;
 
-  // --- queries ------------------------------------------------------------------------
-  PlayerPtr MainPlayer() const { return userInfo ? GetPlayer(userInfo->id) : nullptr; }
+  // --- queries (the seat queries are SeatedPlayers') --------------------------------
   // The own user as a watcher: position -1.
   PlayerPtr MainPlayerWatch() const;
-  PlayerPtr GetPlayer(std::int32_t id) const;
   bool isChuongMain() const;
-  // Sorts the seated players by seat (stable); the own index, -1 when not seated.
-  int GetIndexMainPlayer();
-  const PlayerList& listPlayerInGame();
   std::shared_ptr<Core::Model::UserInfo> mUserInfo() const { return userInfo; }
-  bool IsMainPlayer(std::int32_t id) const { return userInfo && userInfo->id == id; }
-  bool IsPlayerInGame(std::int32_t id) const { return GetPlayer(id) != nullptr; }
-  PlayerPtr GetPlayerWithPosition(std::int32_t position) const;
-  PlayerList GetPlayerNotMain() const;
   // The seats the own user may offer side bets to: neither the own nor the banker's.
   PlayerList GetPlayerNotMainAndNotChuong() const;
   static int BaCayMark(const CardList& cards);
@@ -72,7 +60,7 @@ class BaCayGameplay final : public Core::Model::AbstractGameplay<Models::BaCayPl
   void SetIsMainTurn(bool) override {}
   // Not supported: Ba Cay plays no card combinations.
   CardList GetSuggestCard(const CardList& cards, const CardList& challenge, const CardList& picks) override;
-  bool IsMainPlayerInGame() const override { return userInfo && IsPlayerInGame(userInfo->id); }
+  bool IsMainPlayerInGame() const override { return MainSeated(); }
   void SetIsMainPlayerInGame(bool) override {}
 
  private:

@@ -1,12 +1,23 @@
 #include "games/lieng_bacay/logic/BacayUtility.h"
 
-#include "table/logic/GameWire.h"
+#include "table/logic/SeatedPlayers.h"
 
 namespace Orvane::BaCay::Utils {
 
 namespace {
-const Table::GameWire kWire("Ba Cay");
-}
+
+constexpr const char* kGame = "Ba Cay";
+
+struct Wire {
+  static void Drop(const std::string& cmd, const std::string& why) { Table::PayloadChecks::Drop(kGame, cmd, why); }
+  static std::optional<Core::Model::CardList> DecodeCards(const std::string& text, const std::string& cmd, const char* what,
+                                                          std::size_t most) {
+    return Table::PayloadChecks::DecodeCards(kGame, text, cmd, what, most);
+  }
+};
+constexpr Wire kWire;
+
+}  // namespace
 
 std::optional<Models::BaCayChuong> BacayUtility::ConvertBaCayChuong(const PB_Bacay_SelectChuong& message,
                                                                     const std::string& cmd) {
