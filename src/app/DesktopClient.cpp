@@ -30,6 +30,7 @@
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
 #include "games/tienlen_sam/views/TienLenModule.h"
+#include "games/lieng_bacay/views/BaCayModule.h"
 #include "games/tienlen_sam/views/SamModule.h"
 #include "games/lieng_bacay/views/LiengModule.h"
 #include "games/phom/views/PhomModule.h"
@@ -94,6 +95,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   InstallAccountAndEconomyDialogs(engine);
   TLDL::RegisterTienLen();
   Sam::RegisterSam();
+  BaCay::RegisterBaCay();
   Lieng::RegisterLieng();
   Phom::RegisterPhom();
   Core::AppScenes::RegisterAll(engine);

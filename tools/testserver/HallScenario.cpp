@@ -12,6 +12,7 @@
 #include "game/lucky.pb.h"
 #include "game/message.pb.h"
 #include "game/push.pb.h"
+#include "testserver/bacay/BaCayReferee.h"
 #include "testserver/lieng/LiengReferee.h"
 #include "testserver/phom/PhomReferee.h"
 #include "testserver/sam/SamReferee.h"
@@ -140,6 +141,7 @@ RefereeFactory RefereeNamed(const std::string& name) {
   if (name == "tienlen") return [] { return std::make_unique<TienLenReferee>(); };
   if (name == "sam") return [] { return std::make_unique<SamReferee>(); };
   if (name == "phom") return [] { return std::make_unique<PhomReferee>(); };
+  if (name == "bacay") return [] { return std::make_unique<BaCayReferee>(); };
   if (name == "lieng") return [] { return std::make_unique<LiengReferee>(); };
   return {};
 }
