@@ -21,6 +21,10 @@ TaiXiuGameObserver& TaiXiuGameObserver::Instance() { return *Shared(); }
 
 TaiXiuGamePlay& TaiXiuGameObserver::Game() { return APIs::APITaiXiuGame::GetTaiXiuGamePlay(); }
 
+void TaiXiuGameObserver::Reset() {
+  if (Current()) Current()->EndGame();
+}
+
 void TaiXiuGameObserver::StartGame() {
   Detail::TaiXiuHub::StartGame(&Game());
   APIs::APITaiXiuGame::JoinTaiXiu();

@@ -43,6 +43,8 @@ class TaiXiuGameObserver final : public Detail::TaiXiuHub {
   void StartGame();
   // Stops listening and forgets this instance; sends nothing.
   void EndGame();
+  // Ends and forgets the current hub, if any (a freshly composed client).
+  static void Reset();
 
   TaiXiuGameObserver() = default;
 };
