@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "core/app/AppGlobal.h"
+#include "core/app/UserHandler.h"
+#include "core/dialogs/DialogTemplates.h"
+#include "domain/gametype/GameType.h"
 #include "engine/Node.h"
+#include "network/model/UserInfo.h"
+#include "table/logic/TableServices.h"
 #include "engine/controls/Image.h"
 #include "engine/controls/Selectable.h"
 #include "engine/controls/Text.h"
@@ -170,6 +176,72 @@ TEST_F(TaiXiuWindowTest, StatesBetsAndANewRoundDriveTheWidgets) {
   EXPECT_FALSE(playmate->ketqua->ActiveSelf());
   EXPECT_EQ(playmate->totalTai->GetText(), "0");
   EXPECT_EQ(playmate->hsGroup->ChildCount(), 19u);  // the row keeps its length
+}
+
+// ---- the bet checks -----------------------------------------------------------------------
+
+class RoomServices final : public Table::ITableServices {
+ public:
+  std::shared_ptr<Core::Model::DataRoomInfo> room;
+  std::shared_ptr<Core::Model::DataRoomInfo> SelectedRoomJoin() const override { return room; }
+};
+
+TEST_F(TaiXiuLogicTest, BetsAreCheckedAgainstTheGoldAndTheTableStakeBeforeSending) {
+  struct Case {
+    const char* name;
+    const char* scene;
+    std::int64_t gold;
+    std::int64_t bet;
+    const char* message;  // null: the bet is sent
+  };
+  using P = TaiXiu::TaiXiuGameplayPresenter;
+  const Case cases[] = {
+      {"below the minimum", "LobbyScene", 100000, 19, P::kMinBet},
+      {"more than the gold", "LobbyScene", 5000, 6000, P::kMoreThanGold},
+      {"more than the gold at a table", "GameplayScene", 5000, 6000, P::kMoreThanGold},
+      {"the table's stakes must stay", "GameplayScene", 25000, 10000, P::kNotEnoughForTable},
+      {"outside the table the same bet goes", "LobbyScene", 25000, 10000, nullptr},
+      {"at a table within what is spare", "GameplayScene", 25000, 5000, nullptr},
+  };
+  Service::RegisterStandardDialogTemplates(engine.Templates());
+  TaiXiu::RegisterTaiXiuTemplates(engine.Templates());
+  for (const char* scene : {"LobbyScene", "GameplayScene"}) engine.Scenes().Register(scene, [](Engine::SceneContext&) {});
+  RoomServices services;
+  services.room = std::make_shared<Core::Model::DataRoomInfo>();
+  services.room->betAmount = 1000;
+  Table::TableServices::Install(&services);
+  struct Uninstall {
+    ~Uninstall() { Table::TableServices::Install(nullptr); }
+  } uninstall;
+  AppGlobal::Instance().SelectedGame = &GameType::SAM;  // 20 stakes at a Sam table
+  auto user = std::make_shared<Core::Model::UserInfo>();
+  Core::UserHandler::SetSelf(user);
+  for (const Case& c : cases) {
+    engine.Scenes().LoadScene(c.scene);
+    user->gold = c.gold;
+    Engine::Node* window = engine.Templates().Instantiate("Dialog/DialogTaiXiuView", engine.FindWithTag("Canvas"));
+    auto* playmate = window->GetOrAddComponent<TaiXiuGameplayPlaymate>();
+    engine.Frame(1.0 / 60);
+    Send<tx::PB_TX_State>("u", "id: 7 remainSeconds: 20");
+    socket->requests.clear();
+    playmate->OnClickBetXiu();
+    playmate->bet = c.bet;
+    playmate->OnClickBet();
+    engine.Frame(1.0 / 60);
+    // The messages' texts are checked end to end, where the dialogs are drawn.
+    if (c.message == nullptr) {
+      ASSERT_EQ(socket->requests.size(), 1u) << c.name;
+      const auto& r = std::get<Realtime::ExtensionRequest>(socket->requests[0]);
+      EXPECT_EQ(r.cmd, "x") << c.name;
+      EXPECT_EQ(r.params.GetLong("").ValueOr(0), (std::int64_t{7} << 32) | c.bet) << c.name;
+    } else {
+      EXPECT_TRUE(socket->requests.empty()) << c.name;
+    }
+    EXPECT_EQ(playmate->bet, 0) << c.name;  // cancelled either way
+    EXPECT_FALSE(playmate->groupBet->ActiveSelf()) << c.name;
+    if (Engine::Node* shown = engine.Find("DialogMessageView")) shown->DestroyImmediate();
+    window->DestroyImmediate();
+  }
 }
 
 // ---- the floating icon ----------------------------------------------------------------
