@@ -227,6 +227,20 @@ TEST_F(TaiXiuE2eTest, BetsBeyondTheGoldAreStoppedBeforeSendingAndTheIconTakesOve
   ASSERT_TRUE(app->RunUntil([&] { return app->RequestsOf("l") == 2; }, 800));
   EXPECT_FALSE(Icon()->Leaving());
   EXPECT_EQ(app->TextOf("IconTaiXiu/timeText"), "");
+
+  // Joined again during a result: the dice, the sum and the winner show at
+  // once, without the bowl, and the window takes no bets until the next round.
+  ASSERT_TRUE(app->RunUntil([&] { return House().phase == TaiXiuHouse::Phase::Result; }, 800));
+  ASSERT_TRUE(app->Press("IconTaiXiu"));
+  ASSERT_TRUE(app->RunUntil([&] { return Window() != nullptr && Window()->groupXucXac->ActiveSelf(); }, 200));
+  const HouseView h = House();
+  EXPECT_EQ(app->TextOf("DiemSo"), std::to_string(h.last.dice[0] + h.last.dice[1] + h.last.dice[2]));
+  EXPECT_FALSE(Window()->bowl->ActiveSelf());
+  EXPECT_FALSE(Window()->ketqua->ActiveSelf());
+  EXPECT_FALSE(Window()->InputOpen());
+  ASSERT_TRUE(WaitForBetting(h.round));
+  EXPECT_FALSE(Window()->groupXucXac->ActiveSelf());
+  EXPECT_EQ(app->RequestsOf("j"), 2u);
 }
 
 TEST_F(TaiXiuE2eTest, TheWindowFloatsOverATienLenTableWhileItsGameGoesOn) {
