@@ -5,7 +5,9 @@
 #include <map>
 
 #include "games/dice/rules/TaiXiuHelper.h"
+#include "testserver/HallScenario.h"
 #include "testserver/HallTypes.h"
+#include "testserver/Scenario.h"
 
 namespace Orvane::TestServer::Testing {
 namespace {
@@ -316,6 +318,23 @@ TEST_F(TaiXiuHouseTest, TheSameSeedPlaysTheSameDice) {
   again.clock.Advance(300s);
   ASSERT_EQ(replay.Rounds().size(), first.size());
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(replay.Rounds()[i].dice, first[i]);
+}
+
+TEST(TaiXiuScenarioTest, TheLocalHallRunsTaiXiuAndUnknownZoneGamesAreRefused) {
+  Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(LoadScenario(ORVANE_LOCAL_SCENARIO, scenario, error)) << error;
+  ASSERT_TRUE(scenario.hall.has_value());
+  ASSERT_EQ(scenario.hall->zoneGames.size(), 1u);
+  std::unique_ptr<IZoneGame> game = scenario.hall->zoneGames[0]();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->Name(), "taixiu");
+
+  HallSettings hall;
+  EXPECT_TRUE(ParseHall(R"({"zoneGames": [{"name": "taixiu", "bettingSeconds": 3, "bots": 1}]})", hall, error)) << error;
+  EXPECT_EQ(hall.zoneGames.size(), 1u);
+  EXPECT_FALSE(ParseHall(R"({"zoneGames": [{"name": "roulette"}]})", hall, error));
+  EXPECT_NE(error.find("roulette"), std::string::npos) << error;
 }
 
 }  // namespace
