@@ -34,6 +34,7 @@
 #include "games/tienlen_sam/views/SamModule.h"
 #include "games/lieng_bacay/views/LiengModule.h"
 #include "games/phom/views/PhomModule.h"
+#include "games/dice/views/TaiXiuModule.h"
 #include "platform/http/CurlTransport.h"
 #include "screens/account/AccountDialogs.h"
 #include "screens/hall/HallConfig.h"
@@ -98,6 +99,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   BaCay::RegisterBaCay();
   Lieng::RegisterLieng();
   Phom::RegisterPhom();
+  TaiXiu::RegisterTaiXiu(engine);
   Core::AppScenes::RegisterAll(engine);
 }
 

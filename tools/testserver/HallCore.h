@@ -80,6 +80,11 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   // The user's new gold in a "$" receipt, then "am" with the text.
   void Credit(SessionId session, HallAccount& account, std::int64_t gold, const std::string& message);
 
+  // Zone games (HallZoneGames.cpp): made and started once; their requests
+  // are hall requests.
+  void InstallZoneGames();
+  struct ZoneEnv;
+
   RealtimeServer& server;
   std::shared_ptr<Realtime::ITimerSource> timers;
   std::mutex mutex;
@@ -102,6 +107,8 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   std::int32_t nextRoomId = 1;
   std::int32_t nextBotId = 900001;
   std::int64_t nextSocialId = 100000000001;
+  std::unique_ptr<IZoneEnv> zoneEnv;
+  std::vector<std::unique_ptr<IZoneGame>> zoneGames;
 };
 
 }  // namespace Orvane::TestServer

@@ -16,6 +16,7 @@
 #include "testserver/lieng/LiengReferee.h"
 #include "testserver/phom/PhomReferee.h"
 #include "testserver/sam/SamReferee.h"
+#include "testserver/taixiu/TaiXiuHouse.h"
 #include "testserver/tienlen/TienLenReferee.h"
 
 namespace Orvane::TestServer {
@@ -203,6 +204,19 @@ bool ParseHall(std::string_view text, HallSettings& hall, std::string& error) {
         entry.Fail("no referee is called \"" + referee + "\"");
       }
     }
+  });
+  if (read.Has("zoneGames")) result.zoneGames.clear();
+  read.Each("zoneGames", [&](Reader& entry) {
+    std::string name;
+    entry.Get("name", name);
+    if (name != "taixiu") return entry.Fail("no zone game is called \"" + name + "\"");
+    TaiXiuSettings tx;
+    entry.Millis("bettingSeconds", tx.betting, 1000);
+    entry.Millis("resultSeconds", tx.result, 1000);
+    entry.Get("bots", tx.bots);
+    entry.Get("botGold", tx.botGold);
+    entry.Get("feePercent", tx.feePercent);
+    result.zoneGames.push_back([tx] { return std::make_unique<TaiXiuHouse>(tx); });
   });
   if (read.Has("rooms")) result.rooms.clear();
   read.Each("rooms", [&](Reader& entry) {

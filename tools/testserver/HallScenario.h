@@ -11,6 +11,8 @@
 //     "bots": {"delayMs": 2000, "thinkMs": 1000, "gold": 1000000, "fillTo": 3,
 //              "names": ["Bot An"]},
 //     "games": [{"game": 2, "seats": 4, "referee": "highcard"}],
+//     "zoneGames": [{"name": "taixiu", "bettingSeconds": 30, "resultSeconds": 15,
+//                    "bots": 4, "botGold": 10000000, "feePercent": 2}],
 //     "rooms": [{"id": 200, "number": 1, "game": 2, "stake": 100, "seats": 4,
 //                "password": "", "locked": false, "playing": false,
 //                "ruleType": "normal", "bots": 1}],

@@ -165,6 +165,7 @@ void HallService::Core::SessionEnded(SessionId session) {
   if (it->second.roomId) {
     if (auto room = rooms.find(*it->second.roomId); room != rooms.end()) room->second.table->SessionEnded(session);
   }
+  for (const auto& game : zoneGames) game->SessionEnded(session);
   sessions.erase(session);
 }
 
@@ -428,6 +429,7 @@ HallService::HallService(RealtimeServer& server, HallSettings settings)
   for (const auto& [cmd, handler] : routes) core_->Install(cmd, handler);
   core_->InstallEconomy();
   core_->InstallTopUp();
+  core_->InstallZoneGames();
   for (const auto& [cmd, handler] : routes) core_->hallCommands.insert(cmd);
   // Made here, not in the core's constructor: a referee's moves install
   // handlers that hold the core weakly.
@@ -438,6 +440,7 @@ HallService::~HallService() {
   std::lock_guard lock(core_->mutex);
   core_->stopped = true;
   core_->rooms.clear();  // their timers go with them
+  core_->zoneGames.clear();
 }
 
 void HallService::SetBotDelay(Milliseconds delay) {

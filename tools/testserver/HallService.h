@@ -33,6 +33,7 @@
 // order the hall produced them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +126,9 @@ class HallService {
   // Extension responses the hall has sent to the session so far: a test
   // that has received as many has seen everything.
   std::size_t SentTo(SessionId session) const;
+  // Runs fn under the hall's lock on the zone game of that name; false when
+  // there is none.
+  bool InspectZoneGame(const std::string& name, const std::function<void(IZoneGame&)>& fn) const;
 
  private:
   struct Core;

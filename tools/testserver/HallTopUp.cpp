@@ -62,6 +62,7 @@ std::int64_t HallService::TotalGold() const {
   std::lock_guard lock(core_->mutex);
   std::int64_t total = core_->treasury + core_->fees;
   for (const auto& [name, account] : core_->accounts) total += account.gold;
+  for (const auto& game : core_->zoneGames) total += game->GoldHeld();
   return total;
 }
 

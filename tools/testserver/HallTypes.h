@@ -15,6 +15,7 @@
 #include "platform/realtime/KvObject.h"
 #include "platform/realtime/Timers.h"
 #include "testserver/Referee.h"
+#include "testserver/ZoneGame.h"
 
 namespace Orvane::TestServer {
 
@@ -135,6 +136,8 @@ struct HallSettings {
   std::uint64_t seed = 1;
   // Referees by game code; a game without one is a table to sit and chat at.
   std::map<std::int32_t, RefereeFactory> referees;
+  // Games run at zone level for the hall's whole life (Tai Xiu).
+  std::vector<ZoneGameFactory> zoneGames;
   // Null: the server's timer source.
   std::shared_ptr<Realtime::ITimerSource> timers;
 };
