@@ -15,6 +15,7 @@
 #include "testserver/phom/PhomReferee.h"
 #include "testserver/sam/SamReferee.h"
 #include "testserver/tienlen/TienLenReferee.h"
+#include "testserver/xocdia/XocDiaReferee.h"
 
 namespace Orvane::TestServer {
 
@@ -139,6 +140,7 @@ RefereeFactory RefereeNamed(const std::string& name) {
   if (name == "tienlen") return [] { return std::make_unique<TienLenReferee>(); };
   if (name == "sam") return [] { return std::make_unique<SamReferee>(); };
   if (name == "phom") return [] { return std::make_unique<PhomReferee>(); };
+  if (name == "xocdia") return [] { return std::make_unique<XocDiaReferee>(); };
   return {};
 }
 
