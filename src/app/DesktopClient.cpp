@@ -31,6 +31,7 @@
 #include "foundation/logging/Logger.h"
 #include "games/tienlen_sam/views/TienLenModule.h"
 #include "games/tienlen_sam/views/SamModule.h"
+#include "games/dice/views/XocDiaModule.h"
 #include "platform/http/CurlTransport.h"
 #include "screens/account/AccountDialogs.h"
 #include "screens/hall/HallConfig.h"
@@ -92,6 +93,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   InstallAccountAndEconomyDialogs(engine);
   TLDL::RegisterTienLen();
   Sam::RegisterSam();
+  Xocdia::RegisterXocDia();
   Core::AppScenes::RegisterAll(engine);
 }
 
