@@ -86,6 +86,7 @@ void BuildArea(Node& panel, const AreaSpec& spec, XD_UI& ui) {
   node->AddComponent<Engine::Button>();
   auto* area = node->AddComponent<AreaBet>();
   area->betType = spec.type;
+  area->pools = ui.pools.get();
   Image* glow = AddImage(*node, "highlight", "ui", "highlight", {0, 0}, {spec.size.x + 16, spec.size.y + 16});
   glow->GetNode().SetActive(false);
   area->highlight = &glow->GetNode();
@@ -122,7 +123,7 @@ void BuildPanel(Node& root, CanvasOE& canvas) {
   }
 
   // The chip row, smallest first.
-  Node* row = Child(*panel, "groupButtonChip", {-480, -310}, {360, 90});
+  Node* row = Child(*panel, "groupButtonChip", {-440, -310}, {360, 90});
   canvas.groupButtonChip = row;
   for (int i = 0; i < 4; ++i) {
     const std::string n = std::to_string(i + 1);
@@ -144,8 +145,8 @@ void BuildPanel(Node& root, CanvasOE& canvas) {
   ui->buttons.emplace_back(AddButton(*bank, "btnCancelBank", "Hủy cái", {170, 178}, {160, 44}, "btn_orange"));
   for (auto& b : ui->buttons) b->GetNode().SetActive(false);
 
-  // One history column per result, laid out as rows at the top.
-  Node* history = Child(*panel, "History", {0, 318}, {300, 64});
+  // One history column per result, laid out as rows beside the own seat.
+  Node* history = Child(*panel, "History", {300, -250}, {300, 64});
   history->AddComponent<Image>(SpriteOf(root, "ui", "panel_dark"))->SetRaycastTarget(false);
   for (int i = 0; i < 5; ++i)
     ui->hsTransform.emplace_back(Child(*history, "Column" + std::to_string(i + 1), {0, 24.f - static_cast<float>(i) * 12.f}, {290, 12}));

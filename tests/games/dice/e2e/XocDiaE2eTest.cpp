@@ -246,5 +246,45 @@ TEST_F(XocDiaE2eTest, TwentySeededRoundsOfBetsAcrossAreasBankerSalesAndResultsAg
               ownBets, resets, roundsAsBanker, ownSales, referee->SalesSoFar(), balances);
 }
 
+TEST_F(XocDiaE2eTest, ARoundWithChipStacksAndItsResultDrawnOffScreen) {
+  Open(true);
+  ASSERT_TRUE(app->RunUntil([&] { return referee != nullptr && referee->CurrentPhase() == Phase::Betting && referee->Banker() != MySeat(); }, 4000));
+  ASSERT_TRUE(app->RunUntil([&] { return Quiet() && Hand()->InputOn() && Ui().chips[0]->GetNode().ActiveSelf() && NoMessage(); }, 400));
+  ASSERT_TRUE(Bet(3, BetType::ODD));
+  ASSERT_TRUE(Bet(2, BetType::ODD));
+  ASSERT_TRUE(Bet(1, BetType::ALL_RED));
+  ASSERT_TRUE(app->RunUntil([&] { return TotalsAgree(); }, 300)) << Totals();
+  app->Frames(60);  // the chips have landed
+  const Engine::Sdl::Pixmap betting = app->Capture();
+  EXPECT_FALSE(app->WritePng("xocdia_e2e_betting.png").empty());
+  // The odd area is red, its stack shows chips, the own stake reads in gold.
+  const Engine::Sdl::Rgba odd = app->PixelOf(betting, "AreaODD", {-100, 60});
+  EXPECT_GT(odd.r, odd.b + 40);
+  const auto& stack = Ui().GetAreaBet(BetType::ODD)->zoneXeng;
+  ASSERT_GT(stack->ChildCount(), 0u) << "stake " << Ui().GetAreaBet(BetType::ODD)->stake << " total " << Ui().GetAreaBet(BetType::ODD)->totalGold << " pools " << (Ui().GetAreaBet(BetType::ODD)->pools != nullptr);
+  EXPECT_EQ(Ui().GetAreaBet(BetType::ODD)->StackSprites().size(),
+            Xocdia::ChipsOfAmount(referee->AreaTotal(BetType::ODD), 100, 20).size());
+  const Engine::Sdl::Rgba chip = betting.At(static_cast<int>(stack->Child(0)->LocalToWorld({0, 0}).x),
+                                            betting.Height() - static_cast<int>(stack->Child(0)->LocalToWorld({0, 0}).y));
+  EXPECT_NE(chip, odd) << "a chip covers the area there";
+  EXPECT_EQ(app->TextOf("AreaODD/gold"), "3,000");
+
+  ASSERT_TRUE(app->RunUntil([&] { return referee->CurrentPhase() == Phase::Result && Quiet() && !Ui().bowl->ActiveSelf(); }, 1200));
+  app->Frames(30);
+  const Engine::Sdl::Pixmap result = app->Capture();
+  EXPECT_FALSE(app->WritePng("xocdia_e2e_result.png").empty());
+  // White faces light, red faces red, under no bowl.
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Engine::Sdl::Rgba coin = app->PixelOf(result, "nut" + std::to_string(i));
+    if (Ui().whiteFaces[i]) {
+      EXPECT_GT(coin.g, 180) << i;
+      EXPECT_GT(coin.b, 180) << i;
+    } else {
+      EXPECT_GT(coin.r, coin.g + 60) << i;
+    }
+  }
+  EXPECT_EQ(Ui().WhiteCoins(), 5 - static_cast<int>(*referee->LastResult()));
+}
+
 }  // namespace
 }  // namespace Orvane::Testing
