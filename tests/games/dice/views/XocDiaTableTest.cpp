@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,7 @@
 #include "table/view/GameplayTable.h"
 #include "table/view/GameplayView.h"
 #include "table/view/PlayerView.h"
+#include "testserver/xocdia/XocDiaReferee.h"
 
 namespace Orvane::Testing {
 namespace {
@@ -344,6 +346,79 @@ TEST_F(XocDiaTableTest, SeatsFollowTheRingAndALeaverClosesTheGap) {
     Deliver(ServerEvent("1", FromText<ingame::PBNewPlayer>("position { position: " + std::to_string(s) + " userId: " +
                                                           std::to_string(kMe + s) + " }")));
   EXPECT_EQ(view->listUser.size(), 8u);
+}
+
+// A referee's table without a hall: phases run when the test says.
+class RefereeTable final : public TestServer::ITable {
+ public:
+  RefereeTable() {
+    for (int s = 0; s < 6; ++s) players_.push_back({s, 100 + s, "p" + std::to_string(s), 1'000'000, s != 0});
+  }
+  std::int32_t RoomId() const override { return 9; }
+  std::int32_t Stake() const override { return 100; }
+  std::int32_t FeePercent() const override { return 5; }
+  std::uint64_t Seed() const override { return 606; }
+  const std::vector<TestServer::RoundPlayer>& Players() const override { return players_; }
+  std::vector<TestServer::RoundPlayer> Seated() const override { return players_; }
+  void Schedule(std::chrono::milliseconds delay, std::function<void(TestServer::ITable&)> fn) override {
+    due.emplace_back(delay, std::move(fn));
+  }
+  std::chrono::milliseconds BotThink() const override { return std::chrono::milliseconds(100); }
+  void SendTo(int seat, const std::string& cmd, const TestServer::KvObject& params) override {
+    if (seat == 0) last[cmd] = params;
+  }
+  void SendToAll(const std::string& cmd, const TestServer::KvObject& params) override { last[cmd] = params; }
+  void StartTurn(int, std::chrono::milliseconds) override {}
+  std::optional<int> TurnSeat() const override { return std::nullopt; }
+  void EndRound(const TestServer::RoundResult&) override { due.clear(); }
+  // Runs what is due before `until` (in order of delay), once.
+  void RunBefore(std::chrono::milliseconds until) {
+    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto now = std::move(due);
+    due.clear();
+    for (auto& [delay, fn] : now) {
+      if (delay < until) {
+        fn(*this);
+      } else {
+        due.emplace_back(delay, std::move(fn));
+      }
+    }
+  }
+  std::vector<std::pair<std::chrono::milliseconds, std::function<void(TestServer::ITable&)>>> due;
+  std::map<std::string, TestServer::KvObject> last;
+
+ private:
+  std::vector<TestServer::RoundPlayer> players_;
+};
+
+TEST_F(XocDiaTableTest, ARoomStateMidRoundRebuildsTheRefereesBetsOnEveryAreaAndSeat) {
+  TestServer::XocDiaReferee referee;
+  RefereeTable round;
+  referee.StartRound(round);
+  round.RunBefore(std::chrono::milliseconds(4000));  // the shake: betting opens
+  ASSERT_EQ(referee.CurrentPhase(), TestServer::XocDiaReferee::Phase::Betting);
+  round.RunBefore(std::chrono::milliseconds(9000));  // the bots' bets
+  ASSERT_FALSE(referee.Bets().empty());
+  ASSERT_TRUE(referee.Move(round, 0, "5a", TestServer::KvObject().PutByte("", 0x1D)).accepted);  // X10 on THREE_WHITE
+  ASSERT_TRUE(referee.SendTableState(round, 0));
+  Deliver(ServerEventRaw("50", round.last.at("50")));
+
+  for (BetType type : {BetType::ODD, BetType::EVEN, BetType::ALL_WHITE, BetType::ALL_RED, BetType::THREE_WHITE, BetType::THREE_RED})
+    EXPECT_EQ(Area(type).totalGold, referee.AreaTotal(type)) << Xocdia::Utils::ToString(type);
+  EXPECT_EQ(Area(BetType::THREE_WHITE).gold, 1000);
+  EXPECT_EQ(view->listUser.size(), 6u);
+  for (int seat = 0; seat < 6; ++seat) {
+    Table::PlayerView* shown = table->SeatOf(seat);
+    ASSERT_NE(shown, nullptr) << seat;
+    std::vector<std::pair<BetType, std::int32_t>> bets;
+    for (const auto& bet : shown->GameData<Xocdia::SeatBets>().bets) bets.emplace_back(bet.type, bet.times);
+    EXPECT_EQ(bets, referee.SeatBets(seat)) << seat;
+    EXPECT_EQ(shown->golUser(), referee.FreeGold(seat)) << seat;
+  }
+  EXPECT_EQ(logic->GoldMainPlayer(), referee.FreeGold(0));
+  EXPECT_EQ(hand->TurnName(), "text_datcuoc");
+  EXPECT_TRUE(hand->ClockShown());
+  EXPECT_EQ(hand->ClockText(), "10");
 }
 
 }  // namespace
