@@ -171,7 +171,9 @@ bool XocDiaReferee::SendTableState(ITable& table, int seat) {
   state.set_countdown(static_cast<std::int32_t>(left.count() / 1000));
   for (const RoundPlayer& player : table.Seated()) Fill(state.add_positions(), player);
   std::map<int, std::vector<std::pair<BetType, std::int32_t>>> bySeat;
-  for (const Bet& bet : bets_) AddTo(bySeat[bet.seat], bet.type, bet.times);
+  // A settled round's bets are no longer on the table.
+  if (phase_ != Phase::Ended && phase_ != Phase::None)
+    for (const Bet& bet : bets_) AddTo(bySeat[bet.seat], bet.type, bet.times);
   const Bytes blocks = SeatBlocks(bySeat);
   state.set_players(std::string(blocks.begin(), blocks.end()));
   state.set_result(PackedHistory());

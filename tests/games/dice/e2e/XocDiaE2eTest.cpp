@@ -246,6 +246,37 @@ TEST_F(XocDiaE2eTest, TwentySeededRoundsOfBetsAcrossAreasBankerSalesAndResultsAg
               ownBets, resets, roundsAsBanker, ownSales, referee->SalesSoFar(), balances);
 }
 
+TEST_F(XocDiaE2eTest, LeavingMidRoundSettlesTheBetsAndARejoinRebuildsTheTableFromTheRoomState) {
+  Open(false);
+  ASSERT_TRUE(app->RunUntil([&] { return referee != nullptr && referee->CurrentPhase() == Phase::Betting && referee->Banker() != MySeat(); }, 4000));
+  ASSERT_TRUE(app->RunUntil([&] { return Quiet() && Hand()->InputOn() && Ui().chips[0]->GetNode().ActiveSelf() && NoMessage(); }, 400));
+  ASSERT_TRUE(Bet(3, BetType::EVEN));
+  const std::int64_t before = *app->hall->Gold("alice");
+  const int round = referee->Rounds();
+  // The leave waits for the round's end: the bet is settled, then the lobby.
+  ASSERT_TRUE(app->Press("btnBack"));
+  ASSERT_TRUE(app->WaitForScreen("LobbyScene", 1500));
+  EXPECT_EQ(referee->CurrentPhase(), Phase::Ended);
+  EXPECT_EQ(referee->Rounds(), round);
+  ASSERT_TRUE(referee->LastRound().has_value());
+  std::int64_t change = 0;
+  for (const auto& c : referee->LastRound()->changes)
+    if (c.seat == 0) change = c.amount;
+  EXPECT_EQ(*app->hall->Gold("alice"), before + change);
+
+  // Nobody plays while the table is empty (the bots went with the last
+  // player); back at it, the room state seats everyone again with the last
+  // results, and the next round takes the own bets.
+  const std::size_t results = referee->History().size();
+  ASSERT_TRUE(app->Press("btnPlayNow"));
+  ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr && Hand()->uiController && Table() != nullptr && Logic() != nullptr && Quiet(); }, 3000));
+  EXPECT_EQ(Ui().HistoryCells()[0].size(), results);
+  ASSERT_TRUE(app->RunUntil([&] { return referee->CurrentPhase() == Phase::Betting && referee->Rounds() > round && referee->Banker() != MySeat(); }, 4000));
+  ASSERT_TRUE(app->RunUntil([&] { return Quiet() && Hand()->InputOn() && Ui().chips[0]->GetNode().ActiveSelf() && NoMessage(); }, 400));
+  ASSERT_TRUE(Bet(1, BetType::ODD));
+  EXPECT_TRUE(app->RunUntil([&] { return TotalsAgree(); }, 300)) << Totals();
+}
+
 TEST_F(XocDiaE2eTest, ARoundWithChipStacksAndItsResultDrawnOffScreen) {
   Open(true);
   ASSERT_TRUE(app->RunUntil([&] { return referee != nullptr && referee->CurrentPhase() == Phase::Betting && referee->Banker() != MySeat(); }, 4000));
