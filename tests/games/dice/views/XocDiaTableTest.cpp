@@ -348,6 +348,32 @@ TEST_F(XocDiaTableTest, SeatsFollowTheRingAndALeaverClosesTheGap) {
   EXPECT_EQ(view->listUser.size(), 8u);
 }
 
+TEST_F(XocDiaTableTest, TheClockCountsDownInRealTimeAndEndsOnAnEmptyFace) {
+  hand->ShowClock(true);
+  hand->StartTimer(15);
+  Step();
+  EXPECT_EQ(hand->ClockText(), "15");
+  Advance(1.2, 0.05);
+  EXPECT_EQ(hand->ClockText(), "14");
+  Advance(13.0, 0.05);
+  EXPECT_EQ(hand->ClockText(), "1");
+  Advance(1.0, 0.05);
+  EXPECT_EQ(hand->ClockText(), "");  // its last second is empty
+  Advance(1.0, 0.05);
+  EXPECT_LT(hand->timeCountDown, 0);  // the clock has ended
+  hand->StartTimer(0);
+  Step();
+  EXPECT_EQ(hand->ClockText(), "");
+  hand->StartTimer(9);
+  hand->StopTimer();
+  Advance(2.0, 0.05);
+  EXPECT_EQ(hand->ClockText(), "9");  // stopped: the face keeps its text
+  hand->ShowTurn(true, "text_datcuoc");
+  hand->ShowTurn(false, "");
+  EXPECT_FALSE(hand->TurnShown());
+  EXPECT_EQ(hand->TurnName(), "text_datcuoc");
+}
+
 // A referee's table without a hall: phases run when the test says.
 class RefereeTable final : public TestServer::ITable {
  public:
