@@ -61,7 +61,7 @@ Engine::Button* AddButton(Node& parent, const std::string& name, const std::stri
   return button;
 }
 
-struct AreaSpec {
+struct AreaLayout {
   BetType type;
   const char* name;
   const char* caption;
@@ -70,7 +70,7 @@ struct AreaSpec {
   Color colour;
 };
 
-const AreaSpec kAreas[] = {
+const AreaLayout kAreas[] = {
     {BetType::ODD, "AreaODD", "LẺ", {-250, 60}, {240, 170}, Color{0.55f, 0.10f, 0.12f, 0.85f}},
     {BetType::EVEN, "AreaEVEN", "CHẴN", {250, 60}, {240, 170}, Color{0.10f, 0.25f, 0.55f, 0.85f}},
     {BetType::ALL_WHITE, "AreaALL_WHITE", "4 TRẮNG", {-315, -110}, {200, 110}, Color{0.20f, 0.35f, 0.25f, 0.85f}},
@@ -79,23 +79,23 @@ const AreaSpec kAreas[] = {
     {BetType::ALL_RED, "AreaALL_RED", "4 ĐỎ", {315, -110}, {200, 110}, Color{0.20f, 0.35f, 0.25f, 0.85f}},
 };
 
-void BuildArea(Node& panel, const AreaSpec& spec, XD_UI& ui) {
-  Node* node = Child(panel, spec.name, spec.at, spec.size);
+void BuildArea(Node& panel, const AreaLayout& layout, XD_UI& ui) {
+  Node* node = Child(panel, layout.name, layout.at, layout.size);
   auto* back = node->AddComponent<Image>(SpriteOf(panel, "ui", "white"));
-  back->SetColor(spec.colour);
+  back->SetColor(layout.colour);
   node->AddComponent<Engine::Button>();
   auto* area = node->AddComponent<AreaBet>();
-  area->betType = spec.type;
+  area->betType = layout.type;
   area->pools = ui.pools.get();
-  Image* glow = AddImage(*node, "highlight", "ui", "highlight", {0, 0}, {spec.size.x + 16, spec.size.y + 16});
+  Image* glow = AddImage(*node, "highlight", "ui", "highlight", {0, 0}, {layout.size.x + 16, layout.size.y + 16});
   glow->GetNode().SetActive(false);
   area->highlight = &glow->GetNode();
-  AddText(*node, "caption", spec.caption, {0, spec.size.y / 2 - 16}, {spec.size.x, 28}, 20);
-  area->zoneXeng = Child(*node, "zoneXeng", {0, 0}, {spec.size.x - 40, spec.size.y - 70});
-  area->offset = {spec.size.x / 2 - 30, spec.size.y / 2 - 40};
-  area->totalGoldUI = AddText(*node, "totalGold", "0", {0, -spec.size.y / 2 + 34}, {spec.size.x, 24}, 18);
-  area->goldUI = AddText(*node, "gold", "0", {0, -spec.size.y / 2 + 12}, {spec.size.x, 22}, 18, Color{1, 0.85f, 0.2f, 1});
-  ui.areaBet.push_back({spec.type, area});
+  AddText(*node, "caption", layout.caption, {0, layout.size.y / 2 - 16}, {layout.size.x, 28}, 20);
+  area->zoneXeng = Child(*node, "zoneXeng", {0, 0}, {layout.size.x - 40, layout.size.y - 70});
+  area->offset = {layout.size.x / 2 - 30, layout.size.y / 2 - 40};
+  area->totalGoldUI = AddText(*node, "totalGold", "0", {0, -layout.size.y / 2 + 34}, {layout.size.x, 24}, 18);
+  area->goldUI = AddText(*node, "gold", "0", {0, -layout.size.y / 2 + 12}, {layout.size.x, 22}, 18, Color{1, 0.85f, 0.2f, 1});
+  ui.areaBet.push_back({layout.type, area});
 }
 
 void BuildPanel(Node& root, CanvasOE& canvas) {
@@ -104,7 +104,7 @@ void BuildPanel(Node& root, CanvasOE& canvas) {
   panel->AddComponent<Engine::CanvasGroup>();
   auto* ui = panel->AddComponent<XD_UI>();
   ui->pools = std::make_unique<XocDiaPools>(Child(*panel, "Pools", {0, 0}, {0, 0}));
-  for (const AreaSpec& spec : kAreas) BuildArea(*panel, spec, *ui);
+  for (const AreaLayout& layout : kAreas) BuildArea(*panel, layout, *ui);
 
   Image* plate = AddImage(*panel, "plate", "chips", "plate", {0, 60}, {200, 200});
   ui->plate = &plate->GetNode();
