@@ -35,6 +35,7 @@
 #include "games/lieng_bacay/views/LiengModule.h"
 #include "games/phom/views/PhomModule.h"
 #include "games/dice/views/TaiXiuModule.h"
+#include "games/dice/views/XocDiaModule.h"
 #include "platform/http/CurlTransport.h"
 #include "screens/account/AccountDialogs.h"
 #include "screens/hall/HallConfig.h"
@@ -100,6 +101,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   Lieng::RegisterLieng();
   Phom::RegisterPhom();
   TaiXiu::RegisterTaiXiu(engine);
+  Xocdia::RegisterXocDia();
   Core::AppScenes::RegisterAll(engine);
 }
 

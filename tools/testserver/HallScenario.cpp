@@ -18,6 +18,7 @@
 #include "testserver/sam/SamReferee.h"
 #include "testserver/taixiu/TaiXiuHouse.h"
 #include "testserver/tienlen/TienLenReferee.h"
+#include "testserver/xocdia/XocDiaReferee.h"
 
 namespace Orvane::TestServer {
 
@@ -144,6 +145,7 @@ RefereeFactory RefereeNamed(const std::string& name) {
   if (name == "phom") return [] { return std::make_unique<PhomReferee>(); };
   if (name == "bacay") return [] { return std::make_unique<BaCayReferee>(); };
   if (name == "lieng") return [] { return std::make_unique<LiengReferee>(); };
+  if (name == "xocdia") return [] { return std::make_unique<XocDiaReferee>(); };
   return {};
 }
 

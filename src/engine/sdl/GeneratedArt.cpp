@@ -377,7 +377,8 @@ const std::vector<GeneratedArt::Badge>& GeneratedArt::Badges() {
       {"sap", "Sáp", 0}, {"lieng", "Liêng", 0}, {"anh", "Ảnh", 0},
       // Phases of a round.
       {"text_datcuoc", "Đặt cược", 2}, {"text_thichuong", "Thi chương", 2}, {"text_nambai", "Nặn bài", 2},
-      {"text_ketthucvan", "Kết thúc ván", 2},
+      {"text_ketthucvan", "Kết thúc ván", 2}, {"text_chocaican", "Chờ cái cân", 2}, {"text_cancua", "Cân cửa", 2},
+      {"text_caican", "Cái cân", 2},
   };
   return badges;
 }

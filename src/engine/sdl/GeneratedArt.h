@@ -32,7 +32,7 @@ class GeneratedArt {
 
   // Raised whenever a picture is painted differently: it keys the art
   // cache, so that no run reads pictures an older painter made.
-  static constexpr std::uint32_t GeneratorVersion = 1;
+  static constexpr std::uint32_t GeneratorVersion = 2;
 
   static constexpr int CardWidth = 120;
   static constexpr int CardHeight = 168;
