@@ -12,6 +12,7 @@
 #include "game/lucky.pb.h"
 #include "game/message.pb.h"
 #include "game/push.pb.h"
+#include "testserver/maubinh/MauBinhReferee.h"
 #include "testserver/phom/PhomReferee.h"
 #include "testserver/sam/SamReferee.h"
 #include "testserver/tienlen/TienLenReferee.h"
@@ -139,6 +140,7 @@ RefereeFactory RefereeNamed(const std::string& name) {
   if (name == "tienlen") return [] { return std::make_unique<TienLenReferee>(); };
   if (name == "sam") return [] { return std::make_unique<SamReferee>(); };
   if (name == "phom") return [] { return std::make_unique<PhomReferee>(); };
+  if (name == "maubinh") return [] { return std::make_unique<MauBinhReferee>(); };
   return {};
 }
 
