@@ -30,6 +30,7 @@
 #include "foundation/engine/EngineMainThread.h"
 #include "foundation/logging/Logger.h"
 #include "games/tienlen_sam/views/TienLenModule.h"
+#include "games/maubinh/views/MBModule.h"
 #include "games/tienlen_sam/views/SamModule.h"
 #include "platform/http/CurlTransport.h"
 #include "screens/account/AccountDialogs.h"
@@ -92,6 +93,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   InstallAccountAndEconomyDialogs(engine);
   TLDL::RegisterTienLen();
   Sam::RegisterSam();
+  MB::RegisterMauBinh();
   Core::AppScenes::RegisterAll(engine);
 }
 

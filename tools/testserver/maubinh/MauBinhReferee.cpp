@@ -368,8 +368,16 @@ void MauBinhReferee::Finish(ITable& table) {
 // --- table state ------------------------------------------------------------------------------------------
 
 bool MauBinhReferee::SendTableState(ITable& table, int seat) {
-  if (phase_ == Phase::None) return false;
   pb::PB_MauBinh_RoomState state;
+  if (phase_ == Phase::None) {
+    // Between rounds: the seats and the stake, which the client takes only
+    // from a room state.
+    state.set_state(1);
+    state.mutable_roomdata()->set_roomstakes(table.Stake());
+    for (const RoundPlayer& p : table.Seated()) Fill(state.add_positions(), p);
+    table.SendTo(seat, "60", Under("", state));
+    return true;
+  }
   state.set_state(phase_ == Phase::Arranging ? 3 : 4);
   state.mutable_roomdata()->set_roomstakes(table.Stake());
   for (const RoundPlayer& p : players_) Fill(state.add_positions(), p);

@@ -278,7 +278,12 @@ TEST(MauBinhRound, TheTimeOutSubmitsWhatTheClientsClockWould) {
 TEST(MauBinhRound, ARejoiningPlayerGetsTheTableStateWithTheClockOrTheResult) {
   ClockedTable table(9);
   MauBinhReferee referee(10s, 2s);
-  EXPECT_FALSE(referee.SendTableState(table, 0)) << "between rounds the host seats them";
+  ASSERT_TRUE(referee.SendTableState(table, 0));
+  auto waiting = table.Last<pb::PB_MauBinh_RoomState>("60");
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->state(), 1) << "between rounds: the seats and the stake";
+  EXPECT_EQ(waiting->roomdata().roomstakes(), 100);
+  EXPECT_EQ(waiting->positions_size(), 4);
   referee.StartRound(table);
   table.Advance(3s);
   ASSERT_TRUE(referee.SendTableState(table, 0));
