@@ -93,6 +93,7 @@ void BuildCanvasMB(Node& root) {
   Text* clockText = AddText(clock->GetNode(), "Text", {0, 0}, {90, 90}, 40);
   clockText->SetAlignment(Engine::TextAnchor::MiddleCenter);
   clockText->SetBold(true);
+  clockText->SetColor(Color::FromBytes(40, 30, 20));  // dark on the light dial
   AddImage(*buttons, "turnResult", Table::TableAtlas::Badges, "sochi1", {0, 40}, {200, 60})->GetNode().SetActive(false);
   Layer(root, "canvasMCommand");
   root.AddComponent<CanvasMB>();

@@ -310,5 +310,50 @@ TEST_F(MBE2eTest, TwentySeededRoundsWithAFouledHandAnInstantWinAndATimeOut) {
               instantWins, timeOuts);
 }
 
+TEST_F(MBE2eTest, AnArrangedHandAndTheRowByRowResultDrawnOffScreen) {
+  Open(true);
+  ASSERT_TRUE(app->RunUntil([&] { return Arranging(); }, 3000));
+  ArrangeTo(Reversed(Referee::BotArrangement(referee->Dealt(MySeat()))));
+  if (HasFatalFailure()) return;
+  app->Frames(40);
+  const Engine::Sdl::Pixmap arranged = app->Capture();
+  EXPECT_FALSE(app->WritePng("mb_e2e_arranged.png").empty());
+  // The thirteen faces lie on the table in their three rows; the row labels read their types.
+  for (int i = 0; i < 13; ++i) {
+    Engine::Node* card = Hand()->GetCardMain(i);
+    EXPECT_GT(PixelsAround(arranged, card->LocalToWorld({-45, -20}), 4, Paper), 60) << "card " << i;
+  }
+  EXPECT_EQ(Hand()->canvascontains->lbChi1->GetText().rfind("1. ", 0), 0u);
+  EXPECT_FALSE(Hand()->binhLung);
+
+  ASSERT_TRUE(app->PressNode(*Hand()->btn1));
+  ASSERT_TRUE(app->RunUntil([&] { return Table()->ShowRunning() && !Table()->shown.empty(); }, 800));
+  app->Frames(20);
+  const Engine::Sdl::Pixmap result = app->Capture();
+  EXPECT_FALSE(app->WritePng("mb_e2e_result.png").empty());
+  ASSERT_EQ(Table()->shown.front().name, "chi1");
+  // The back row of every other seat is turned face up (its left strips are
+  // paper, where a back is red), and labelled with its type.
+  for (int seat : referee->Seats()) {
+    if (seat == MySeat()) continue;
+    Table::GroupUser* group = View()->GetPlayerInGameWithPosition(seat);
+    ASSERT_NE(group, nullptr);
+    const MB::BranchGroup* cards = Hand()->Group(group->location);
+    ASSERT_NE(cards, nullptr);
+    int paper = 0;
+    for (int k = 8; k < 13; ++k)
+      paper += PixelsAround(result, cards->cards[static_cast<std::size_t>(k)]->GetNode().LocalToWorld({-45, -20}), 3, Paper);
+    EXPECT_GT(paper, 80) << "seat " << seat;
+    int frontPaper = 0;
+    for (int k = 0; k < 3; ++k)
+      frontPaper += PixelsAround(result, cards->cards[static_cast<std::size_t>(k)]->GetNode().LocalToWorld({-45, -20}), 3, Paper);
+    EXPECT_LT(frontPaper, 30) << "seat " << seat << ": the front row is still face down";
+    ASSERT_TRUE(SeatView(seat)->branch);
+    EXPECT_TRUE(SeatView(seat)->branch->ActiveSelf());
+  }
+  // The banner of the back row stands over the table.
+  EXPECT_TRUE(Hand()->canvascontains->turnResult->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace Orvane::Testing
