@@ -229,6 +229,7 @@ void MBGameplay::OnRestart(const std::string& cmd, const Realtime::KvObject* pay
   // A new list: one handed out before keeps the old seats, emptied.
   ListPlayerInGame.clear();
   ListPlayerInGame = std::move(players);
+  gameInPlay_ = false;
   DispathToClient(cmd, std::make_shared<Datagram::ResponseRestartGameMB>());
 }
 
@@ -241,6 +242,7 @@ void MBGameplay::OnDealCards(const std::string& cmd, const Realtime::KvObject* p
   std::optional<CardList> cards = DecodeCards(text, cmd, "the dealt cards");
   if (!cards) return;
   if (!HandSize(*cards)) return Drop(cmd, "a deal of " + std::to_string(cards->size()) + " cards");
+  gameInPlay_ = true;
   DispathToClient(cmd, std::make_shared<Datagram::ResponseDealCardMB>(std::move(*cards)));
 }
 
@@ -267,6 +269,7 @@ void MBGameplay::OnResult(const std::string& cmd, const Realtime::KvObject* payl
 }
 
 void MBGameplay::OnEnd(const std::string& cmd, const Realtime::KvObject*) {
+  gameInPlay_ = false;
   DispathToClient(cmd, std::make_shared<Datagram::ResponseEndMB>());
 }
 
@@ -284,6 +287,7 @@ void MBGameplay::OnRoomState(const std::string& cmd, const Realtime::KvObject* p
       PlayerList players = Orvane::Utils::Helper::parseGameUser(message->positions());
       if (!SeatsValid(players, cmd)) return;
       ListPlayerInGame = std::move(players);
+      gameInPlay_ = false;
       DispathToClient(cmd, std::make_shared<Datagram::ResponseRestartGameMB>());
       return;
     }
@@ -298,6 +302,7 @@ void MBGameplay::OnRoomState(const std::string& cmd, const Realtime::KvObject* p
       if (message->has_result()) *result = ConvertResult(message->result(), cmd);
       const std::int32_t countdown = Orvane::Utils::Utility::isNullInteger(message->countdown()) ? -1 : message->countdown();
       ListPlayerInGame = std::move(players);
+      gameInPlay_ = static_cast<Models::MBRoomState>(state) == Models::MBRoomState::PLAYING;
       DispathToClient(cmd, std::make_shared<Datagram::ResponseRoomStateGameMB>(std::move(result), std::move(*own), countdown));
       return;
     }

@@ -57,6 +57,10 @@ class MBGameplay final : public Core::Model::AbstractGameplay<Models::MBPlayerCo
   // The same sort, then the own index in it, or -1.
   int GetIndexMainPlayer();
   std::shared_ptr<Core::Model::UserInfo> mUserInfo() const { return userInfo; }
+  // From a deal (or the room state of a game being played) to the end or
+  // the next restart: the seats may change meanwhile, the game on the table
+  // does not.
+  bool GameInPlay() const { return gameInPlay_; }
 
   // The settlement of a message; revealed hands that are not thirteen
   // distinct cards, or whose seat is outside the table, are left out (logged).
@@ -92,6 +96,7 @@ class MBGameplay final : public Core::Model::AbstractGameplay<Models::MBPlayerCo
   bool SeatsValid(const PlayerList& players, const std::string& cmd) const;
 
   std::int32_t betAmount_ = 0;
+  bool gameInPlay_ = false;
 };
 
 }  // namespace Orvane::MB

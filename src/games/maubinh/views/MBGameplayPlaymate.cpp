@@ -322,6 +322,9 @@ void MBGameplayPlaymate::StopResult() {
 
 void MBGameplayPlaymate::Instance_onRestartGame(const Datagram::ResponseRestartGameMB&) {
   if (!gpView || !myCardOnHand) return;
+  // A player who sits down or leaves while a game runs changes the seats of
+  // the next game, not the hands on the table; the next restart re-seats.
+  if (MBGameplay* game = APIMBGame::GetMBGameplay(); game != nullptr && game->GameInPlay()) return;
   StopResult();
   gpView->onCircleFinshView(false, {});
   HideSeatBadges();

@@ -278,6 +278,20 @@ TEST_F(MBTableTest, TheEndStopsTheShowAndTheRestartClearsTheTable) {
   EXPECT_FALSE(Shown(Seat(1)->branch));
 }
 
+TEST_F(MBTableTest, ASeatChangeWhileTheGameRunsLeavesTheHandsOnTheTable) {
+  SeatPlayers({0, 1});
+  Deal(StrongHand());
+  SendM<ingame::PBNewPlayer>("1", "position { position: 2 userId: 102 username: 'p2' }");
+  EXPECT_EQ(hand->cardMain.size(), 13u);
+  EXPECT_EQ(PlaceOf(1), location::top) << "the seats stay as the game began";
+  EXPECT_EQ(logic->ListPlayerInGame.size(), 3u);
+  Raw("6e", {});
+  SendM<ingame::PBRestartGame>("6f", Seats({0, 1, 2}));
+  EXPECT_TRUE(hand->cardMain.empty());
+  EXPECT_EQ(PlaceOf(1), location::right);
+  EXPECT_EQ(PlaceOf(2), location::top);
+}
+
 TEST_F(MBTableTest, AResultWithoutASettlementClosesTheArrangingOnly) {
   SeatPlayers({0, 1});
   Deal(StrongHand());
