@@ -136,9 +136,21 @@ TEST_F(MBLogicTest, AResultBecomesTheSettlementModelAndAShortRevealedHandIsLeftO
   EXPECT_TRUE(views.empty()) << "unreadable bytes are dropped";
 }
 
-TEST_F(MBLogicTest, EndIsForwardedAsItIs) {
+TEST_F(MBLogicTest, AGameIsInPlayFromTheDealToTheEndOrTheNextRestart) {
+  SeatFour();
+  EXPECT_FALSE(logic.GameInPlay());
+  SendText("6a", CardText(Thirteen()));
+  EXPECT_TRUE(logic.GameInPlay());
   Raw("6e", {});
   EXPECT_EQ(Of<ResponseEndMB>().size(), 1u);
+  EXPECT_FALSE(logic.GameInPlay());
+  SendText("6a", CardText(Thirteen()));
+  SeatFour();
+  EXPECT_FALSE(logic.GameInPlay());
+  SendEmptyKey<mbpb::PB_MauBinh_RoomState>("60", "state: 3 " + Seats("positions", {0, 1}));
+  EXPECT_TRUE(logic.GameInPlay()) << "a game being arranged";
+  SendEmptyKey<mbpb::PB_MauBinh_RoomState>("60", "state: 4 " + Seats("positions", {0, 1}));
+  EXPECT_FALSE(logic.GameInPlay()) << "a settled game";
 }
 
 // --- room state ---------------------------------------------------------------------------------
