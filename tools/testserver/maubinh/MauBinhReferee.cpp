@@ -368,18 +368,24 @@ void MauBinhReferee::Finish(ITable& table) {
 // --- table state ------------------------------------------------------------------------------------------
 
 bool MauBinhReferee::SendTableState(ITable& table, int seat) {
-  pb::PB_MauBinh_RoomState state;
   if (phase_ == Phase::None) {
     // Between rounds: the seats and the stake, which the client takes only
     // from a room state.
+    pb::PB_MauBinh_RoomState state;
     state.set_state(1);
     state.mutable_roomdata()->set_roomstakes(table.Stake());
     for (const RoundPlayer& p : table.Seated()) Fill(state.add_positions(), p);
     table.SendTo(seat, "60", Under("", state));
     return true;
   }
+  table.SendTo(seat, "60", Under("", TableState(table.Stake(), seat)));
+  return true;
+}
+
+MauBinhReferee::PB_MauBinh_RoomState MauBinhReferee::TableState(std::int32_t stake, int seat) const {
+  pb::PB_MauBinh_RoomState state;
   state.set_state(phase_ == Phase::Arranging ? 3 : 4);
-  state.mutable_roomdata()->set_roomstakes(table.Stake());
+  state.mutable_roomdata()->set_roomstakes(stake);
   for (const RoundPlayer& p : players_) Fill(state.add_positions(), p);
   if (Playing(seat)) {
     const std::size_t index = Index(seat);
@@ -388,12 +394,11 @@ bool MauBinhReferee::SendTableState(ITable& table, int seat) {
   }
   if (phase_ == Phase::Arranging) {
     state.set_countdown(secondsLeft_);
-  } else {
+  } else if (score_) {
     state.set_countdown(0);
     *state.mutable_result() = score_->message;
   }
-  table.SendTo(seat, "60", Under("", state));
-  return true;
+  return state;
 }
 
 }  // namespace Orvane::TestServer

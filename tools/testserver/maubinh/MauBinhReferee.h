@@ -39,6 +39,7 @@ class MauBinhReferee final : public ITableReferee {
  public:
   using CardList = Core::Model::CardList;
   using PB_MauBinh_Result = ::v2::game::message::protobuf::ingame::maubinh::PB_MauBinh_Result;
+  using PB_MauBinh_RoomState = ::v2::game::message::protobuf::ingame::maubinh::PB_MauBinh_RoomState;
   static constexpr const char* kDone = "6a";
   static constexpr const char* kUndone = "6b";
   static constexpr int kHandCards = 13;
@@ -91,6 +92,9 @@ class MauBinhReferee final : public ITableReferee {
   const std::optional<MauBinhScore>& LastScore() const { return score_; }
   const std::optional<RoundResult>& LastResult() const { return lastResult_; }
   int Rounds() const { return round_; }
+  // The state of a round being arranged or shown, as the seat gets it on
+  // (re)joining.
+  PB_MauBinh_RoomState TableState(std::int32_t stake, int seat) const;
 
  private:
   std::size_t Index(int seat) const;

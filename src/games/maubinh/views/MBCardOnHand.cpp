@@ -55,11 +55,11 @@ constexpr ChiText kChiTexts[] = {
 const std::string kNoCaption;
 const MBCardOnHand::Points kNoPoints;
 
-struct ButtonSpec {
+struct ButtonCaption {
   MBCardOnHand::ButtonMode mode;
   const char* caption;
 };
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonCaption kButtons[] = {
     {MBCardOnHand::ButtonMode::Ready, "Sẵn sàng"},
     {MBCardOnHand::ButtonMode::SortDone, "Xếp xong"},
     {MBCardOnHand::ButtonMode::ReSort, "Xếp lại"},
@@ -126,10 +126,10 @@ void MBCardOnHand::SetButton(ButtonMode mode) {
   buttonMode = mode;
   if (!btn1) return;
   btn1->SetActive(mode != ButtonMode::Hidden);
-  for (const ButtonSpec& spec : kButtons)
-    if (spec.mode == mode)
+  for (const ButtonCaption& entry : kButtons)
+    if (entry.mode == mode)
       if (auto* control = btn1->GetComponent<Engine::Button>())
-        if (auto* caption = control->Caption()) caption->SetText(spec.caption);
+        if (auto* caption = control->Caption()) caption->SetText(entry.caption);
 }
 
 void MBCardOnHand::OnClickButton() {

@@ -328,6 +328,7 @@ void MBGameplayPlaymate::Instance_onRestartGame(const Datagram::ResponseRestartG
   StopResult();
   gpView->onCircleFinshView(false, {});
   HideSeatBadges();
+  myCardOnHand->HideAllButton();
   myCardOnHand->OnDestroyCardOnTable();
   myCardOnHand->StopTimer();
   myCardOnHand->ShowClock(false);
@@ -345,6 +346,8 @@ void MBGameplayPlaymate::Instance_onRoomState(const Datagram::ResponseRoomStateG
   if (!gpView || !myCardOnHand) return;
   StopResult();
   HideSeatBadges();
+  myCardOnHand->HideAllButton();
+  myCardOnHand->StopTimer();
   myCardOnHand->OnDestroyCardOnTable();
   const bool plays = PlayerPlays();
   if (plays) {
@@ -518,7 +521,8 @@ void MBGameplayPlaymate::EndPhase(const char* name) {
 }
 
 bool MBGameplayPlaymate::PhaseInstantWins(const Models::MBResult& result) {
-  bool any = false;
+  // The jackpot shows even without an instant win; the phase's wait belongs
+  // to the instant wins.
   if (dataJar) {
     if (gpView)
       for (const GroupUser& seat : gpView->listUser) {
@@ -527,12 +531,11 @@ bool MBGameplayPlaymate::PhaseInstantWins(const Models::MBResult& result) {
         view->ShowMCommandJAR(std::to_string(dataJar->gold), Local2(seat.obj.Get()), seat.obj->Parent());
         Service::DialogService::Show(std::make_shared<Service::DialogJarBurn>(
             view->namePlayer(), 0, Util::Convert::ConvertShortcutM_Money(dataJar->gold), view->spAvatarProfile));
-        any = true;
         break;
       }
     dataJar.reset();
   }
-  if (result.mauBinh.empty()) return any;
+  if (result.mauBinh.empty()) return false;
   for (const Models::MBBranch1& line : result.mauBinh) {
     Play(Core::SoundType::maubinh);
     CalculatorTotalGold(line.position, line.branch, 1);

@@ -1,7 +1,8 @@
 // Mau Binh end to end: the real client (headless engine, real socket) at a
 // Mau Binh table of the in-process test server, one seat arranged through the
 // hand view (card drags, the row-swap button, the finish button, or the
-// clock running out), the other three by the hall's bots. Every round: the
+// clock running out; some rounds come back from a room state mid-arranging),
+// the other three by the hall's bots. Every round: the
 // client's own cards are the referee's deal, every seat's finished badge
 // follows the referee, the result show's totals are the referee's gold
 // changes, the revealed hands are the referee's arrangements, and the own
@@ -16,6 +17,7 @@
 
 #include "domain/cards/CardTestSupport.h"
 #include "engine/Sprite.h"
+#include "engine/controls/CanvasGroup.h"
 #include "engine/controls/Image.h"
 #include "engine/controls/Text.h"
 #include "games/maubinh/logic/APIMBGame.h"
@@ -45,7 +47,7 @@ CardList Reversed(CardList cards) {
 }
 
 // How the scripted player treats a round.
-enum class Play { Arrange, SwapRows, AsDealt, TimeOut };
+enum class Play { Arrange, SwapRows, AsDealt, TimeOut, Rejoin };
 
 class MBE2eTest : public ::testing::Test {
  protected:
@@ -175,6 +177,23 @@ class MBE2eTest : public ::testing::Test {
     EXPECT_EQ(Hand()->GetCardData(), Reversed(dealt)) << "the deal laid out front row first";
     const std::size_t sentBefore = app->RequestsOf("6a");
     CardList submitted = dealt;  // data order
+    if (play == Play::Rejoin) {
+      // The table comes back from the server's room state, as on a return
+      // to a running game: the own cards go back into the arranging view,
+      // the client reopens the hand and the clock goes on from the server's.
+      const std::size_t reopened = app->RequestsOf("6b");
+      std::string bytes;
+      referee->TableState(100, me).SerializeToString(&bytes);
+      Realtime::KvObject payload;
+      payload.PutByteArray("", Realtime::KvBytes(bytes.begin(), bytes.end()));
+      ASSERT_TRUE(app->hall->PushTo("alice", "60", payload));
+      ASSERT_TRUE(app->RunUntil([&] { return app->RequestsOf("6b") > reopened && Arranging(); }, 600));
+      EXPECT_EQ(Hand()->GetCardData(), Reversed(dealt));
+      EXPECT_FALSE(referee->Done(me));
+      EXPECT_NEAR(Hand()->timeCountDown, referee->TableState(100, me).countdown(), 1.5);
+      ++rejoins;
+      play = Play::Arrange;
+    }
     switch (play) {
       case Play::Arrange:
         submitted = Referee::BotArrangement(dealt);
@@ -192,6 +211,7 @@ class MBE2eTest : public ::testing::Test {
       }
       case Play::AsDealt:
       case Play::TimeOut:
+      case Play::Rejoin:
         break;
     }
     EXPECT_EQ(Hand()->GetCardData(), Reversed(submitted));
@@ -279,13 +299,13 @@ class MBE2eTest : public ::testing::Test {
 
   std::unique_ptr<E2eClient> app;
   Referee* referee = nullptr;
-  int fouled = 0, instantWins = 0, timeOuts = 0;
+  int fouled = 0, instantWins = 0, timeOuts = 0, rejoins = 0;
   bool expectInstantBadge = false;
 };
 
-TEST_F(MBE2eTest, TwentySeededRoundsWithAFouledHandAnInstantWinAndATimeOut) {
+TEST_F(MBE2eTest, TwentySeededRoundsWithAFouledHandAnInstantWinATimeOutAndRoomStateReturns) {
   Open(false);
-  const Play plan[] = {Play::Arrange, Play::AsDealt, Play::SwapRows, Play::TimeOut, Play::Arrange};
+  const Play plan[] = {Play::Arrange, Play::AsDealt, Play::SwapRows, Play::TimeOut, Play::Rejoin};
   for (int roundNo = 0; roundNo < 20; ++roundNo) {
     SCOPED_TRACE("round " + std::to_string(roundNo));
     ASSERT_TRUE(app->RunUntil([&] { return referee != nullptr; }, 3000));
@@ -306,8 +326,9 @@ TEST_F(MBE2eTest, TwentySeededRoundsWithAFouledHandAnInstantWinAndATimeOut) {
   EXPECT_GT(fouled, 0);
   EXPECT_GT(instantWins, 0);
   EXPECT_EQ(timeOuts, 4);
-  std::printf("Mau Binh end to end: %d fouled own hands, %d rounds with instant wins, %d time-outs\n", fouled,
-              instantWins, timeOuts);
+  EXPECT_EQ(rejoins, 4);
+  std::printf("Mau Binh end to end: %d fouled own hands, %d rounds with instant wins, %d time-outs, %d room-state returns\n",
+              fouled, instantWins, timeOuts, rejoins);
 }
 
 TEST_F(MBE2eTest, AnArrangedHandAndTheRowByRowResultDrawnOffScreen) {
