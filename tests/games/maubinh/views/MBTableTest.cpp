@@ -249,6 +249,25 @@ TEST_F(MBTableTest, SweepsFouledHandsAndInstantWinsBadgeTheirSeats) {
   EXPECT_EQ(table->ShownTotals(), (std::map<std::int32_t, std::int64_t>{{0, 600}, {1, -1800}, {2, 1200}}));
 }
 
+TEST_F(MBTableTest, AJackpotWaitsForTheResultAndShowsBeforeTheInstantWins) {
+  SeatPlayers({0, 1});
+  Deal(StrongHand());
+  auto jar = std::make_shared<Core::Model::ResponseJarBurn>();
+  jar->name = "p1";
+  jar->gold = 5000;
+  logic->DispathToClient("je", jar);
+  Settle();
+  ASSERT_TRUE(table->dataJar);
+  SendEmptyKey<mbpb::PB_MauBinh_Result>("6d", Hand(0, StrongHand()) + Hand(1, FouledHand()) +
+                                                  "chi1 { winnerPosition: 0 loserPosition: 1 chiCount: 1 }");
+  Advance(0.9, 0.02);
+  EXPECT_TRUE(table->dataJar) << "kept until the show's first phase";
+  Advance(0.2, 0.02);
+  EXPECT_FALSE(table->dataJar);
+  ASSERT_EQ(table->shown.size(), 1u) << "no instant win: the rows come at once";
+  EXPECT_EQ(table->shown[0].name, "chi1");
+}
+
 TEST_F(MBTableTest, WhenEverySeatFouledEverySeatGetsTheBadge) {
   SeatPlayers({0, 1});
   Deal(FouledHand());
