@@ -376,5 +376,27 @@ TEST_F(MBE2eTest, AnArrangedHandAndTheRowByRowResultDrawnOffScreen) {
   EXPECT_TRUE(Hand()->canvascontains->turnResult->ActiveSelf());
 }
 
+TEST_F(MBE2eTest, LeavingWhileArrangingTakesEffectAtTheRoundsEnd) {
+  Open(false);
+  ASSERT_TRUE(app->RunUntil([&] { return Arranging(); }, 3000));
+  const int me = MySeat();
+  const auto goldBefore = app->hall->Gold("alice");
+  ASSERT_TRUE(goldBefore.has_value());
+  ASSERT_TRUE(app->Press("HeaderMenuView/btnBack"));
+  ASSERT_TRUE(app->RunUntil([&] { return app->RequestsOf("lr") == 1; }, 200));
+  // The leave is registered; the hand stays on the table and its clock submits it.
+  EXPECT_EQ(referee->CurrentPhase(), Referee::Phase::Arranging);
+  ASSERT_TRUE(Fast([&] { return Hand() == nullptr || Hand()->timeCountDown < 0; }, (kPlaySeconds + 1) * 50));
+  ASSERT_TRUE(app->RunUntil([&] { return referee->CurrentPhase() != Referee::Phase::Arranging; }, 300));
+  EXPECT_TRUE(referee->TimedOut().empty());
+  const int rounds = referee->Rounds();
+  ASSERT_TRUE(Fast([&] { return referee->CurrentPhase() == Referee::Phase::None || referee->Rounds() != rounds; }, 3000));
+  ASSERT_TRUE(app->WaitForScreen("LobbyScene"));
+  std::int64_t change = 0;
+  for (const auto& c : referee->LastResult()->changes)
+    if (c.seat == me) change = c.amount;
+  EXPECT_EQ(*app->hall->Gold("alice"), *goldBefore + change) << "the round was settled with the leaver in it";
+}
+
 }  // namespace
 }  // namespace Orvane::Testing
