@@ -31,6 +31,7 @@
 #include "foundation/logging/Logger.h"
 #include "games/tienlen_sam/views/TienLenModule.h"
 #include "games/lieng_bacay/views/BaCayModule.h"
+#include "games/maubinh/views/MBModule.h"
 #include "games/tienlen_sam/views/SamModule.h"
 #include "games/lieng_bacay/views/LiengModule.h"
 #include "games/phom/views/PhomModule.h"
@@ -102,6 +103,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   Phom::RegisterPhom();
   TaiXiu::RegisterTaiXiu(engine);
   Xocdia::RegisterXocDia();
+  MB::RegisterMauBinh();
   Core::AppScenes::RegisterAll(engine);
 }
 

@@ -14,6 +14,7 @@
 #include "game/push.pb.h"
 #include "testserver/bacay/BaCayReferee.h"
 #include "testserver/lieng/LiengReferee.h"
+#include "testserver/maubinh/MauBinhReferee.h"
 #include "testserver/phom/PhomReferee.h"
 #include "testserver/sam/SamReferee.h"
 #include "testserver/taixiu/TaiXiuHouse.h"
@@ -138,14 +139,30 @@ KvObject Bytes(const char* key, const google::protobuf::Message& message) {
 
 }  // namespace
 
+namespace {
+
+template <typename R>
+std::unique_ptr<ITableReferee> Make() {
+  return std::make_unique<R>();
+}
+
+// The referees a scenario file may name, one line per game.
+struct NamedReferee {
+  std::string_view name;
+  std::unique_ptr<ITableReferee> (*make)();
+};
+constexpr NamedReferee kReferees[] = {
+    {"highcard", &Make<HighCardReferee>}, {"tienlen", &Make<TienLenReferee>}, {"sam", &Make<SamReferee>},
+    {"phom", &Make<PhomReferee>},         {"bacay", &Make<BaCayReferee>},     {"lieng", &Make<LiengReferee>},
+    {"xocdia", &Make<XocDiaReferee>},     {"maubinh", &Make<MauBinhReferee>},
+};
+
+}  // namespace
+
 RefereeFactory RefereeNamed(const std::string& name) {
-  if (name == "highcard") return [] { return std::make_unique<HighCardReferee>(); };
-  if (name == "tienlen") return [] { return std::make_unique<TienLenReferee>(); };
-  if (name == "sam") return [] { return std::make_unique<SamReferee>(); };
-  if (name == "phom") return [] { return std::make_unique<PhomReferee>(); };
-  if (name == "bacay") return [] { return std::make_unique<BaCayReferee>(); };
-  if (name == "lieng") return [] { return std::make_unique<LiengReferee>(); };
-  if (name == "xocdia") return [] { return std::make_unique<XocDiaReferee>(); };
+  for (const NamedReferee& referee : kReferees) {
+    if (referee.name == name) return referee.make;
+  }
   return {};
 }
 

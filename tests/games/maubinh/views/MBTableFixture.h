@@ -1,0 +1,215 @@
+#pragma once
+
+// The real table with Mau Binh registered, headless: the game logic is fed
+// fake server events, requests land in a recording socket, and the test
+// drags cards and presses the hand's buttons by name through injected input.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/app/GameModules.h"
+#include "core/app/OrvaneMain.h"
+#include "core/events/DataHandlers.h"
+#include "core/shell/AppScenes.h"
+#include "domain/cards/CharCardEncryptor.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "engine/controls/Image.h"
+#include "engine/controls/Text.h"
+#include "game/ingame/common.pb.h"
+#include "game/ingame/maubinh.pb.h"
+#include "games/maubinh/logic/MBGameObserver.h"
+#include "games/maubinh/logic/MBGameplay.h"
+#include "games/maubinh/views/MBCardOnHand.h"
+#include "games/maubinh/views/MBGameplayPlaymate.h"
+#include "games/maubinh/views/MBModule.h"
+#include "network/socket/SocketHandler.h"
+#include "support/CoreTestSupport.h"
+#include "support/protocol/ProtoFixtures.h"
+#include "support/table/ServerFakes.h"
+#include "table/hand/CardOnHands.h"
+#include "table/support/TableTestSupport.h"
+#include "table/view/GameplayTable.h"
+#include "table/view/GameplayView.h"
+#include "table/view/PlayerView.h"
+
+namespace Orvane::Testing {
+
+namespace mbpb = ::v2::game::message::protobuf::ingame::maubinh;
+namespace ingame = ::v2::game::message::protobuf::ingame::common;
+using Core::Model::Card;
+using Core::Model::CardList;
+using MB::MBCardOnHand;
+using MB::MBGameplayPlaymate;
+
+inline std::string CardText(const CardList& cards) {
+  std::string text;
+  for (const Card* card : cards) text += Utils::CharCardEncryptor::cardChar(card);
+  return text;
+}
+
+// The badge names the Mau Binh table shows (the headless art carries only a few).
+inline void AddMauBinhBadges(Engine::Engine& engine) {
+  Engine::SpriteAtlas* badges = engine.Atlases().Get("badges");
+  ASSERT_NE(badges, nullptr);
+  for (const char* name : {"dang_xep", "xep_xong", "thang", "thua", "hoa", "binh_lung", "sap_ca_3_chi", "sap_ca_lang",
+                           "thang_ca_3_chi", "thang_ca_lang", "mau_thau", "doi", "thu", "sam_co", "sanh", "thung", "cu_lu",
+                           "tu_quy", "thung_pha_sanh", "sochi1", "sochi2", "sochi3", "sochiat", "rong_cuon", "sanh_rong",
+                           "13_cay_dong_mau", "12_cay_dong_mau", "5_doi_xam", "luc_phe_bon", "3_cai_thung", "3_cai_sanh",
+                           "mau_binh"})
+    if (badges->GetSprite(name) == nullptr) badges->AddSprite(name, {150, 48});
+}
+
+class MBTableTest : public TableTest {
+ protected:
+  static constexpr std::int32_t kRoom = 11;
+  static constexpr std::int32_t kMe = 100;  // user ids are 100 + seat
+  static constexpr int kPlaySeconds = 30;
+
+  void RegisterMoreTemplates(Engine::TemplateRegistry& templates) override { Table::RegisterTableTemplates(templates); }
+
+  void SetUp() override {
+    TableTest::SetUp();
+    AddMauBinhBadges(*engine);
+    Core::ResetApplicationState();
+    OrvaneMain::InstallSetting(log);
+    Core::Network::Socket::SocketHandler::Instance().Init(socket);
+    ingame::PB_RoomJoin join;
+    join.set_roomid(kRoom);
+    join.set_gametype(11);
+    Realtime::KvObject payload = MessagePayload(join);
+    Core::RoomHandler::Instance().SetCurrentRoom(&payload);
+    Table::TableObservers::Clear();
+    Table::TableControllers::Clear();
+    Table::HandScripts::Clear();
+    MB::RegisterMauBinh();
+    services.gameName = "mb";
+    services.gameCode = 11;
+    services.mainUser = std::make_shared<Core::Model::UserInfo>();
+    services.mainUser->id = kMe + OwnSeat();
+    services.mainUser->userName = "p" + std::to_string(OwnSeat());
+    services.gameConfig = std::make_shared<Core::Model::DataGameConfig>();
+    services.gameConfig->mauBinhConfig = std::make_shared<Core::Model::MauBinhConfig>();
+    services.gameConfig->mauBinhConfig->playSeconds = kPlaySeconds;
+    logic = std::make_shared<MB::MBGameplay>();
+    services.gameLogic = logic.get();
+    logic->EnterGameplay();
+    view = Table::BuildGameplayTable(*Canvas());
+    ASSERT_NE(view, nullptr);
+    Advance(0.3);  // the hand script, the controller, then the hub's start
+    hand = view->cardOnHand->ScriptHandGame->GetComponent<MBCardOnHand>();
+    ASSERT_NE(hand, nullptr);
+    table = view->scriptHandler->GetComponent<MBGameplayPlaymate>();
+    ASSERT_NE(table, nullptr);
+  }
+  void TearDown() override {
+    MB::MBGameObserver::Instance().EndGame();
+    Table::TableObservers::Clear();
+    Table::TableControllers::Clear();
+    Table::HandScripts::Clear();
+    Core::GameModules::Clear();
+    TableTest::TearDown();
+    Core::ResetApplicationState();
+  }
+  virtual int OwnSeat() const { return 0; }
+
+  void Raw(const std::string& cmd, Realtime::KvObject payload) {
+    auto response = ServerEventRaw(cmd, std::move(payload));
+    logic->ProcessEvents(response.Type(), response);
+    Settle();
+  }
+  template <class T>
+  void SendM(const std::string& cmd, const std::string& text) {
+    Raw(cmd, MessagePayload(FromText<T>(text)));
+  }
+  template <class T>
+  void SendEmptyKey(const std::string& cmd, const std::string& text) {
+    std::string bytes;
+    FromText<T>(text).SerializeToString(&bytes);
+    Realtime::KvObject payload;
+    payload.PutByteArray("", Realtime::KvBytes(bytes.begin(), bytes.end()));
+    Raw(cmd, std::move(payload));
+  }
+  void SendSeat(const std::string& cmd, int seat) {
+    Realtime::KvObject payload;
+    payload.PutByte("", static_cast<std::uint8_t>(seat));
+    Raw(cmd, std::move(payload));
+  }
+  void Deal(const CardList& cards) {
+    Realtime::KvObject payload;
+    payload.PutText("", CardText(cards));
+    auto response = ServerEventRaw("6a", std::move(payload));
+    logic->ProcessEvents(response.Type(), response);
+    Settle();
+    Advance(1.0, 0.02);  // the deal's moves land
+  }
+  void Settle() {
+    FrameStepper step(*engine, 0.02);
+    step.Until([&] { return logic->QueuedEventCount() == 0; }, 200);
+    Step(2, 0.02);
+  }
+  static std::string Seats(std::initializer_list<int> seats) {
+    std::string text;
+    for (int s : seats)
+      text += "positions { position: " + std::to_string(s) + " userId: " + std::to_string(kMe + s) + " username: 'p" +
+              std::to_string(s) + "' gold: 50000 } ";
+    return text;
+  }
+  void SeatPlayers(std::initializer_list<int> seats) {
+    SendEmptyKey<mbpb::PB_MauBinh_RoomState>("60", "state: 1 roomData { roomStakes: 1000 } " + Seats(seats));
+  }
+  Table::PlayerView* Seat(int position) const {
+    Table::GroupUser* seat = view->GetPlayerInGameWithPosition(position);
+    return seat != nullptr ? Table::GameplayView::ViewOf(*seat) : nullptr;
+  }
+  Table::location PlaceOf(int position) const {
+    Table::GroupUser* seat = view->GetPlayerInGameWithPosition(position);
+    return seat != nullptr ? seat->location : Table::location::none;
+  }
+  static std::string SpriteOf(const Engine::Node* node) {
+    if (node == nullptr) return "none";
+    const auto* image = node->GetComponent<Engine::Image>();
+    return image != nullptr && image->GetSprite() != nullptr ? image->GetSprite()->name : "none";
+  }
+  static bool Shown(const Engine::Ref<Engine::Node>& node) { return node && node->ActiveSelf(); }
+  std::string Label(const Engine::Ref<Engine::Text>& text) const { return text ? text->GetText() : "?"; }
+  void Press(const Engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    Click(node);
+    Step(2, 0.02);
+  }
+  void PressButton() { Press(hand->btn1.Get()); }
+  void DragCard(int from, int to, Engine::Vector2 offset = {}) {
+    Engine::Node* a = hand->GetCardMain(from);
+    Engine::Node* b = hand->GetCardMain(to);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const Engine::Vector2 start = ScreenPoint(a);
+    const Engine::Vector2 end = ScreenPoint(b) + offset;
+    engine->GetInput().InjectDrag(start, end, 6);
+    Step(3, 0.02);
+  }
+  std::vector<std::string> Sent() const { return socket->Commands(); }
+  std::string LastCards(const std::string& cmd) const {
+    for (auto it = socket->requests.rbegin(); it != socket->requests.rend(); ++it)
+      if (const auto* ext = std::get_if<Realtime::ExtensionRequest>(&*it); ext && ext->cmd == cmd)
+        return ext->params.GetText("").ValueOr("?");
+    return "none";
+  }
+  int CountSent(const std::string& cmd) const {
+    int n = 0;
+    for (const auto& c : Sent()) n += c == cmd ? 1 : 0;
+    return n;
+  }
+
+  std::shared_ptr<RecordingSettings> log = std::make_shared<RecordingSettings>();
+  std::shared_ptr<RecordingSocket> socket = std::make_shared<RecordingSocket>();
+  std::shared_ptr<MB::MBGameplay> logic;
+  Table::GameplayView* view = nullptr;
+  MBCardOnHand* hand = nullptr;
+  MBGameplayPlaymate* table = nullptr;
+};
+
+}  // namespace Orvane::Testing
