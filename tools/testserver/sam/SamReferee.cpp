@@ -73,7 +73,9 @@ void SamReferee::StartRound(ITable& table) {
   players_ = table.Players();
   seats_.clear();
   for (const RoundPlayer& p : players_) seats_.push_back(p.seat);
-  const std::vector<int> deck = ShuffledDeck(table.Seed());
+  std::vector<int> deck = ShuffledDeck(table.Seed());
+  if (nextDeck && nextDeck->size() >= seats_.size() * kHandCards) deck = std::move(*nextDeck);
+  nextDeck.reset();
   hands_.assign(seats_.size(), {});
   for (std::size_t i = 0; i < seats_.size(); ++i) {
     for (int k = 0; k < kHandCards; ++k)

@@ -61,6 +61,10 @@ class SamReferee final : public ITableReferee {
   const std::vector<int>& Ranks() const { return ranks_; }
   const std::optional<RoundResult>& LastResult() const { return lastResult_; }
 
+  // The deck (card indices) of the next deal instead of the seeded one;
+  // used once.
+  std::optional<std::vector<int>> nextDeck;
+
  private:
   int Index(int seat) const;
   bool Playing(int index) const { return !passed_[static_cast<std::size_t>(index)]; }

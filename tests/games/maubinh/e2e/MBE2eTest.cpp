@@ -236,7 +236,8 @@ class MBE2eTest : public ::testing::Test {
 
     // The show runs to its end; the server then ends the round.
     const int rounds = referee->Rounds();
-    ASSERT_TRUE(Fast([&] { return Table()->ShowRunning(); }, 200));
+    // The show starts when the result comes over the socket: wait for it.
+    ASSERT_TRUE(app->RunUntil([&] { return Table()->ShowRunning(); }, 200));
     ASSERT_TRUE(Fast([&] { return referee->CurrentPhase() == Referee::Phase::None || referee->Rounds() != rounds; }, 3000));
     ASSERT_TRUE(app->RunUntil([&] { return !Table()->ShowRunning(); }, 200));
     if (expectInstantBadge) {

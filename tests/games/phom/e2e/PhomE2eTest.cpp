@@ -277,6 +277,10 @@ class PhomE2eTest : public ::testing::Test {
   // The application goes to the background while the bots play on; after
   // the return the backlog replays slowly and the table says it is in step.
   void PauseAndResume() {
+    // Paused while the hub is idle: a pacing timer still running at the
+    // pause keeps its period and may end the resync before the return
+    // (when its queue runs empty), which is not the case looked at here.
+    ASSERT_TRUE(app->RunUntil([&] { return Quiet() && !Phom::PhomGameObserver::Instance().Pacing(); }, 500));
     app->engine.InjectApplicationPause(true);
     app->Frames(1);
     ASSERT_TRUE(Table()->pauseGame);

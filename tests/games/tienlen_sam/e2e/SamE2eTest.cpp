@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "domain/cards/CardTestSupport.h"
 #include "engine/controls/Image.h"
 #include "games/tienlen_sam/logic/APISamGame.h"
 #include "games/tienlen_sam/logic/SamGameplay.h"
@@ -133,7 +134,56 @@ class SamE2eTest : public ::testing::Test {
     ASSERT_TRUE(app->RunUntil([&] { return referee->CurrentPhase() != TestServer::SamReferee::Phase::Announcing || !announce; }, 500));
   }
 
+  // The next deal gives the own seat a ten-card straight, 3 to Q, that no
+  // other hand can beat (theirs are dealt rank by rank, so each holds pairs
+  // and triples, never ten ranks in a row).
+  CardList StackUnbeatableStraight() {
+    const CardList straight = Cards("3♠ 4♥ 5♦ 6♣ 7♠ 8♥ 9♦ 10♣ J♠ Q♥");
+    auto indexOf = [](const Card* c) {
+      return static_cast<int>(std::find(Card::cards.begin(), Card::cards.end(), c) - Card::cards.begin());
+    };
+    std::vector<int> rest;
+    for (int i = 0; i < 52; ++i)
+      if (std::find(straight.begin(), straight.end(), Card::cards[static_cast<std::size_t>(i)]) == straight.end()) rest.push_back(i);
+    std::stable_sort(rest.begin(), rest.end(), [](int a, int b) {
+      return Card::cards[static_cast<std::size_t>(a)]->rank < Card::cards[static_cast<std::size_t>(b)]->rank;
+    });
+    const std::vector<int>& seats = referee->Seats();
+    const auto own = static_cast<std::size_t>(std::find(seats.begin(), seats.end(), MySeat()) - seats.begin());
+    std::vector<int> deck;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+      for (std::size_t k = 0; k < TestServer::SamReferee::kHandCards; ++k)
+        deck.push_back(i == own ? indexOf(straight[k]) : rest[next++]);
+    }
+    while (next < rest.size()) deck.push_back(rest[next++]);
+    referee->nextDeck = deck;
+    return straight;
+  }
+
+  // Leads the whole hand at once: taps every card the selection does not
+  // hold yet (a tap may complete a combination by itself), then throws.
+  void ThrowWholeHand() {
+    const CardList hand = referee->Hand(MySeat());
+    for (const Card* card : hand) {
+      if (Sorted(Hand()->SelectedCards()) == Sorted(hand)) break;
+      const CardList selected = Hand()->SelectedCards();
+      if (std::find(selected.begin(), selected.end(), card) == selected.end()) Tap(card);
+      if (HasFatalFailure()) return;
+    }
+    ASSERT_EQ(Sorted(Hand()->SelectedCards()), Sorted(hand));
+    ASSERT_TRUE(Hand()->IsArmed(Hand()->btnThrow.Get()));
+    const std::size_t sent = Moves();
+    ASSERT_TRUE(Press(TLCardOnHand::kThrowButton));
+    ASSERT_TRUE(app->RunUntil([&] { return Moves() > sent; }, 100));
+    ++myMoves;
+  }
+
   void PlayMyTurn() {
+    if (throwWholeHand && referee->Challenge().empty()) {
+      ThrowWholeHand();
+      return;
+    }
     const std::size_t sent = Moves();
     auto arrived = [&] { return app->RunUntil([&] { return Moves() > sent; }, 100); };
     const CardList hand = referee->Hand(MySeat());
@@ -181,15 +231,23 @@ class SamE2eTest : public ::testing::Test {
   std::unique_ptr<E2eClient> app;
   TestServer::SamReferee* referee = nullptr;
   int myMoves = 0;
+  bool throwWholeHand = false;
 };
 
 TEST_F(SamE2eTest, TwentySeededRoundsWithAnnouncementsThroughTheHandsControlsAgainstThreeBots) {
   Open(false);
-  int announced = 0, samWon = 0, samFailed = 0;
+  int announced = 0, samWon = 0, samFailed = 0, expectedAnnouncements = 0;
+  CardList stacked;
   for (int roundNo = 0; roundNo < 20; ++roundNo) {
     SCOPED_TRACE("round " + std::to_string(roundNo));
     ASSERT_TRUE(app->RunUntil([&] { return referee != nullptr && referee->CurrentPhase() == TestServer::SamReferee::Phase::Announcing; }, 6000));
-    const bool announce = roundNo % 4 == 1;
+    // The stacked deal lands in the round after the one it was set in, or,
+    // when that round had already been dealt, the one after it.
+    const bool unbeatable = !stacked.empty() && Sorted(referee->Hand(MySeat())) == Sorted(stacked);
+    if (unbeatable) stacked.clear();
+    throwWholeHand = unbeatable;
+    const bool announce = roundNo % 4 == 1 || unbeatable;
+    if (announce) ++expectedAnnouncements;
     Announce(announce);
     if (HasFatalFailure()) return;
     if (announce) {
@@ -204,6 +262,12 @@ TEST_F(SamE2eTest, TwentySeededRoundsWithAnnouncementsThroughTheHandsControlsAga
     for (const auto& change : referee->LastResult()->changes) sum += change.amount;
     EXPECT_EQ(sum, 0);
     if (announce) (referee->Hand(MySeat()).empty() ? samWon : samFailed) += 1;
+    if (unbeatable) {
+      EXPECT_TRUE(referee->Hand(MySeat()).empty()) << "an unbeatable announced hand wins the Sam";
+      const std::vector<int>& seats = referee->Seats();
+      const auto own = static_cast<std::size_t>(std::find(seats.begin(), seats.end(), MySeat()) - seats.begin());
+      EXPECT_EQ(referee->Ranks().at(own), TestServer::SamReferee::kSamWon);
+    }
     const auto gold = app->hall->Gold("alice");
     ASSERT_TRUE(gold.has_value());
     ASSERT_TRUE(app->RunUntil(
@@ -213,9 +277,12 @@ TEST_F(SamE2eTest, TwentySeededRoundsWithAnnouncementsThroughTheHandsControlsAga
         },
         500))
         << "the own seat shows the hall's gold " << *gold;
+    if (roundNo == 8) stacked = StackUnbeatableStraight();
   }
-  EXPECT_EQ(announced, 5);
+  EXPECT_EQ(announced, expectedAnnouncements);
+  EXPECT_GE(announced, 5);
   EXPECT_GT(samFailed, 0);
+  EXPECT_GT(samWon, 0);
   EXPECT_GT(myMoves, 20);
   std::printf("Sam end to end: %d announcements, %d won, %d failed\n", announced, samWon, samFailed);
 }
