@@ -229,6 +229,7 @@ void HallService::Core::SendAuth(SessionId session, const HallAccount& account) 
   } else {
     for (const HallPush& push : settings.afterLogin) Send(session, push.cmd, push.params, std::nullopt);
   }
+  SendExchange(session, account);
   if (!settings.loginMessage.empty()) {
     Zone::PB_Error notice;
     notice.set_errormessage(settings.loginMessage);
@@ -428,6 +429,7 @@ HallService::HallService(RealtimeServer& server, HallSettings settings)
   for (const auto& [cmd, handler] : routes) core_->Install(cmd, handler);
   core_->InstallEconomy();
   core_->InstallTopUp();
+  core_->InstallExchange();
   for (const auto& [cmd, handler] : routes) core_->hallCommands.insert(cmd);
   // Made here, not in the core's constructor: a referee's moves install
   // handlers that hold the core weakly.

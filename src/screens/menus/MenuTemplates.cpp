@@ -176,6 +176,7 @@ void BuildFooter(Node& root) {
       {"btnTransferGold", nullptr, "btn_orange", "VIDEO", true, 1},
       {"btnFreeCoin", nullptr, "btn_green", "FREE", true, 2},
       {"btnTaiXiu", nullptr, "btn_red", "TÀI XỈU", true, 3},
+      {"btnStore", nullptr, "btn_yellow", "ĐỔI THƯỞNG", true, 4},
       {"btnSetup", nullptr, "btn_grey", "CÀI ĐẶT", false, 0},
       {"btnSupport", nullptr, "btn_grey", "HỖ TRỢ", false, 1},
       {"btnGuideGame", nullptr, "btn_grey", "LUẬT", false, 2},
