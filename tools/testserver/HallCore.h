@@ -83,6 +83,7 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   void Cashout(SessionId session, const RequestRecord& request);
   void CancelCashout(SessionId session, const RequestRecord& request);
   void Deliver(const std::string& code);
+  void TransferGold(SessionId session, const RequestRecord& request);
   // The user's new gold in a "$" receipt, then "am" with the text.
   void Credit(SessionId session, HallAccount& account, std::int64_t gold, const std::string& message);
 

@@ -2,12 +2,15 @@
 // after each login ("lr1", "lrh"), an exchange ("co": carrier "t", face
 // value "v") paid to the house and delivered later as a phone card the
 // hall then takes as a scratch card, and the cancellation of a pending one
-// ("lrc": code "c"), which gives the gold back.
+// ("lrc": code "c"), which gives the gold back; and gold sent to another
+// account ("tg": "$" gold, "n" receiver, "m" reason) for the configuration's
+// transfer fee, which the hall keeps with its table fees.
 
 #include <cstdio>
 
 #include "game/common.pb.h"
 #include "game/lucky.pb.h"
+#include "game/zone.pb.h"
 #include "testserver/HallCore.h"
 
 namespace Orvane::TestServer {
@@ -15,6 +18,7 @@ namespace Orvane::TestServer {
 namespace {
 
 namespace Lucky = ::game::message::protobuf::lucky;
+namespace Zone = ::game::message::protobuf::zone;
 
 constexpr const char* kBadCarrier = "Nhà mạng không hợp lệ";
 constexpr const char* kBadValue = "Mệnh giá thẻ không hợp lệ";
@@ -54,8 +58,10 @@ std::string WithoutDashes(std::string text) {
 void HallService::Core::InstallExchange() {
   Install("co", &Core::Cashout);
   Install("lrc", &Core::CancelCashout);
+  Install("tg", &Core::TransferGold);
   hallCommands.insert("co");
   hallCommands.insert("lrc");
+  hallCommands.insert("tg");
 }
 
 namespace {
@@ -171,6 +177,54 @@ void HallService::Core::CancelCashout(SessionId session, const RequestRecord& re
   receipt->set_goldamount(record.goldCost);
   Send(session, "$", Payload("m", receipts), std::nullopt);
   Send(session, "lrc", Payload("m", RecordOf(found->first, record)), std::nullopt);
+}
+
+namespace {
+
+constexpr std::int64_t kTransferMinimum = 200000;
+constexpr const char* kNoReceiver = "Tài khoản nhận không tồn tại";
+constexpr const char* kToSelf = "Bạn không thể chuyển vàng cho chính mình";
+constexpr const char* kTooLittle = "Số vàng chuyển tối thiểu là 200,000";
+constexpr const char* kNoGoldToSend = "Bạn không đủ Vàng để chuyển";
+
+}  // namespace
+
+void HallService::Core::TransferGold(SessionId session, const RequestRecord& request) {
+  auto info = sessions.find(session);
+  HallAccount* sender = info != sessions.end() ? Account(info->second.userName) : nullptr;
+  if (!sender) return;
+  const std::int64_t gold = request.params.GetInt("$").ValueOr(0);
+  const std::string name = request.params.GetText("n").ValueOr("");
+  HallAccount* receiver = Account(name);
+  const std::int32_t percent = std::max(0, settings.config.commonconfig().transferfeepercent());
+  const std::int64_t fee = gold * percent / 100;
+  const char* refusal = receiver == nullptr                ? kNoReceiver
+                        : receiver == sender               ? kToSelf
+                        : gold < kTransferMinimum          ? kTooLittle
+                        : sender->gold < gold + fee        ? kNoGoldToSend
+                                                           : nullptr;
+  if (refusal != nullptr) {
+    Zone::PB_Error error;
+    error.set_errormessage(refusal);
+    Send(session, "tg", Payload("e", error), std::nullopt);
+    return;
+  }
+  sender->gold -= gold + fee;
+  receiver->gold += gold;
+  fees += fee;
+  Log("A transfer from " + sender->userName + " to " + receiver->userName);
+  auto receipt = [&](HallAccount& account, std::int64_t change) {
+    ::game::message::protobuf::common::PBReceiptList receipts;
+    auto* entry = receipts.add_receipts();
+    entry->set_userid(account.userId);
+    entry->set_gold(account.gold);
+    entry->set_goldamount(change);
+    return Payload("m", receipts);
+  };
+  Send(session, "$", receipt(*sender, -(gold + fee)), std::nullopt);
+  for (const auto& [id, other] : sessions)
+    if (other.userName == receiver->userName) Send(id, "$", receipt(*receiver, gold), std::nullopt);
+  Send(session, "tg", KvObject().PutText("n", receiver->userName), std::nullopt);
 }
 
 }  // namespace Orvane::TestServer

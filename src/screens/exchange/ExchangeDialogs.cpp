@@ -27,6 +27,7 @@
 #include "screens/hall/DialogFields.h"
 #include "screens/hall/HallDialogs.h"
 #include "screens/hall/HallWidgets.h"
+#include "screens/exchange/TransferGold.h"
 
 namespace Orvane::Screens {
 
@@ -116,6 +117,7 @@ void DialogDoiThuongView::BindFields() {
   }
   DialogFields::Bind(root, goldCost, "lbGoldNeed", kName);
   DialogFields::Bind(root, summitCard, "summitCard", kName);
+  if (tabs[Agency]) tableAgency = tabs[Agency]->GetComponent<AgencyDataSource>();
   auto& atlases = root.GetEngine().Atlases();
   spLien = {atlases.GetSprite("ui", "panel_dark"), atlases.GetSprite("ui", "btn_blue")};
   spButton = {atlases.GetSprite("ui", "btn_grey"), atlases.GetSprite("ui", "btn_green")};
@@ -175,7 +177,10 @@ void DialogDoiThuongView::Initialization() {
       ++k;
     }
   }
-  if (data->agency) CreateButton(Agency);
+  if (data->agency) {
+    CreateButton(Agency);
+    if (tableAgency) tableAgency->SetData(data->agency, spLien);
+  }
   if (data->cardItemsHistory && data->cardItemsHistory->histories) CreateButton(History);
   const std::size_t wanted = data->indexTab >= 0 ? static_cast<std::size_t>(data->indexTab) : buttons.size();
   Engine::Button* chosen = nullptr;
@@ -353,19 +358,24 @@ ItemLucky* ItemLucky::Create(const std::shared_ptr<Model::CardHistory>& record, 
   return cell;
 }
 
-void ItemLucky::Awake() {
+void ItemLucky::Awake() { Bind(); }
+
+void ItemLucky::Bind() {
   Engine::Node& root = GetNode();
   for (auto [field, name] : {std::pair{&tel, "tel"}, std::pair{&type, "type"}, std::pair{&time, "time"},
                              std::pair{&status, "status"}}) {
+    if (*field) continue;
     if (Engine::Node* node = root.FindDeep(name)) *field = node->GetComponentInChildren<Engine::Text>(true);
     if (!*field) Logger::LogError("The exchange row has no {0}", {std::string(name)});
   }
   DialogFields::Bind(root, infoButton, "info", "exchange row");
-  if (infoButton) info = infoButton->Caption();
-  btnRead = root.GetComponent<Engine::Button>();
+  if (infoButton && !info) info = infoButton->Caption();
+  if (!btnRead) btnRead = root.GetComponent<Engine::Button>();
 }
 
 void ItemLucky::SetData(const std::shared_ptr<Model::CardHistory>& record, int, const Engine::Sprite* bg) {
+  // NOTE: a row made under a hidden tab is filled before it wakes.
+  Bind();
   data = record;
   if (auto* image = GetNode().GetComponent<Engine::Image>(); image != nullptr && bg != nullptr) image->SetSprite(bg);
   if (btnRead) btnRead->onClick.RemoveAll();
@@ -531,7 +541,9 @@ void BuildExchange(Engine::Node& root) {
   Widgets::Button(*lucky, "summitCard", "ĐỔI THẺ", "btn_green", {250, -185}, {220, 60});
   lucky->SetActive(false);
 
-  Widgets::Place(panel, "tabAgency", {0, -60}, {1120, 470})->SetActive(false);
+  Engine::Node* agencies = Widgets::Place(panel, "tabAgency", {0, -60}, {1120, 470});
+  BuildAgencyList(*agencies);
+  agencies->SetActive(false);
 
   Engine::Node* history = Widgets::Place(panel, "tabHistory", {0, -60}, {1120, 470});
   Engine::Node* table = Widgets::Place(*history, "tableView", {0, 0}, {1080, 440});
@@ -569,6 +581,7 @@ void InstallExchangeDialogs(Engine::TemplateRegistry& templates) {
   templates.Register(kValueButton, BuildValueButton);
   templates.Register(kTabButton, BuildTabButton);
   templates.Register(ItemLucky::kTemplate, BuildItemLucky);
+  InstallTransferDialogs(templates);
   templates.Register(std::string(DialogDoiThuongView::Prefab().Name), BuildExchange);
   templates.Register(std::string(DialogInformationLuckyCardView::Prefab().Name), BuildWonCard);
   HallDialogs::SetOpener(HallDialog::RewardExchange, [](const HallDialogArgs& args) {
@@ -576,7 +589,7 @@ void InstallExchangeDialogs(Engine::TemplateRegistry& templates) {
     if (const auto* tab = std::any_cast<int>(&args.data)) indexTab = *tab;
     AppGlobal& global = AppGlobal::Instance();
     Service::DialogService::Show(
-        std::make_shared<DialogDoiThuong>(global.cardItems, APIGeneric::GetCASHOUT(), std::nullopt, indexTab));
+        std::make_shared<DialogDoiThuong>(global.cardItems, APIGeneric::GetCASHOUT(), global.agency, indexTab));
   });
 }
 

@@ -23,6 +23,8 @@ class Text;
 
 namespace Orvane::Screens {
 
+class AgencyDataSource;
+
 // ---------------------------------------------------------------------------
 // The reward exchange: gold for phone cards.
 
@@ -72,6 +74,7 @@ class DialogDoiThuongView final : public Service::BaseDialog<DialogDoiThuong, Di
   std::array<const Engine::Sprite*, 2> spButton{};
   Engine::Ref<Engine::Text> goldCost;
   Engine::Ref<Engine::Button> summitCard;
+  Engine::Ref<AgencyDataSource> tableAgency;
 
   std::vector<Engine::Ref<Engine::Button>> buttons;
   int indexTel = -1;
@@ -114,6 +117,8 @@ class ItemLucky final : public Engine::TableViewCell {
   void SetData(const std::shared_ptr<Core::Model::CardHistory>& record, int row, const Engine::Sprite* bg);
   void Read();
   void CancelCash();
+  // Binds the row's controls (also before the row first wakes).
+  void Bind();
 
   static const char* CarrierText(std::int32_t cardType);
   static const char* StatusText(std::int32_t status);

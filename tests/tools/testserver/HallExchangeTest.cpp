@@ -98,5 +98,42 @@ TEST_F(HallExchangeTest, SeededRunsMoveGoldButNeverMakeOrLoseIt) {
   EXPECT_NE(*hall->Gold("alice"), 250000);
 }
 
+TEST_F(HallExchangeTest, TransfersCheckTheReceiverAndTheGoldAndKeepTheFee) {
+  HallSettings settings = Settings({Room(201, 2, 100)});
+  settings.config.mutable_commonconfig()->set_transferfeepercent(2);
+  Start(std::move(settings));
+  TestClient& alice = LogIn("alice", "a1");
+  TestClient& bob = LogIn("bob", "b1");
+  const std::int64_t total = hall->TotalGold();
+  struct Step {
+    const char* what;
+    std::int32_t gold;
+    const char* to;
+    bool done;
+  };
+  const Step steps[] = {
+      {"no such account", 200000, "nobody", false},
+      {"to oneself", 200000, "alice", false},
+      {"below the minimum", 199999, "bob", false},
+      {"more than the gold with its fee", 248000, "bob", false},
+      {"sent, with 2 % on top", 200000, "bob", true},
+  };
+  std::size_t answers = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    Send(alice, "tg", KvObject().PutInt("$", step.gold).PutText("n", step.to).PutText("m", "test"));
+    ASSERT_TRUE(WaitCmd(alice, "tg", ++answers));
+    const KvObject reply = Responses(alice, "tg").back();
+    EXPECT_EQ(reply.GetText("n").ValueOr("") == step.to, step.done);
+    EXPECT_EQ(reply.GetByteArray("e").HasValue(), !step.done);
+  }
+  EXPECT_EQ(*hall->Gold("alice"), 250000 - 204000);
+  EXPECT_EQ(*hall->Gold("bob"), 80000 + 200000);
+  ASSERT_TRUE(WaitCmd(bob, "$")) << "the receiver hears of it";
+  EXPECT_EQ(Last<Receipts>(bob, "$").receipts(0).gold(), 280000);
+  EXPECT_EQ(hall->FeesCollected(), 4000);
+  EXPECT_EQ(hall->TotalGold(), total);
+}
+
 }  // namespace
 }  // namespace Orvane::TestServer::Testing
