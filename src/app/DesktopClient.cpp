@@ -37,6 +37,8 @@
 #include "screens/inbox/InboxDialogs.h"
 #include "screens/leaderboard/LeaderBoardDialogs.h"
 #include "screens/freecoin/FreeCoinDialog.h"
+#include "screens/notices/NoticeDialogs.h"
+#include "screens/profile/ProfileDialogs.h"
 #include "screens/exchange/ExchangeDialogs.h"
 #include "screens/topup/TopUpDialog.h"
 #include "screens/install/HallScreens.h"
@@ -71,6 +73,8 @@ void InstallAccountAndEconomyDialogs(Engine::Engine& engine) {
   Screens::InstallTopUpDialog(engine.Templates());
   Screens::InstallFreeCoinDialog(engine.Templates());
   Screens::InstallExchangeDialogs(engine.Templates());
+  Screens::InstallProfileDialogs(engine.Templates());
+  Screens::InstallNoticeDialogs(engine.Templates());
   Screens::InstallLeaderBoardDialogs(engine.Templates());
 }
 
