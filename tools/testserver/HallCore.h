@@ -77,6 +77,7 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   // Top-ups (HallTopUp.cpp).
   void InstallTopUp();
   void TopUpCard(SessionId session, const RequestRecord& request);
+  void StoreReceipt(SessionId session, const RequestRecord& request);
   // The reward exchange (HallExchange.cpp).
   void InstallExchange();
   void SendExchange(SessionId session, const HallAccount& account);
@@ -105,6 +106,7 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   std::int64_t fees = 0;
   std::int64_t treasury = 0;                 // settings.treasury at the start
   std::set<std::string> cardsUsed;           // code and serial of taken cards
+  std::set<std::string> ordersTaken;         // store orders already credited
   struct ExchangeRecord {
     std::string userName;
     std::int32_t telco = 0;

@@ -257,6 +257,13 @@ bool ParseHall(std::string_view text, HallSettings& hall, std::string& error) {
     result.exchange.push_back(card);
   });
   read.Millis("exchangeDeliverySeconds", result.exchangeDelivery, 1000);
+  read.Each("storeProducts", [&](Reader& entry) {
+    StoreProduct product;
+    entry.Get("id", product.id);
+    entry.Get("gold", product.gold);
+    if (product.id.empty() || product.gold <= 0) entry.Fail("a store product needs an id and its gold");
+    result.storeProducts.push_back(product);
+  });
   read.Get("treasury", result.treasury);
   if (read.Ok() && read.Has("freeCoin")) {
     if (!read.At("freeCoin").is_object()) {

@@ -35,6 +35,7 @@ enum class HallError : std::int32_t {
   WrongOldPassword = 12,
   BadCard = 13,
   BadExchange = 14,
+  BadReceipt = 15,
 };
 
 struct HallAccount {
@@ -109,6 +110,12 @@ struct ExchangeCard {
   std::int32_t goldCost = 0;
 };
 
+// A store pack ("iapG"): its product id and the gold it credits.
+struct StoreProduct {
+  std::string id;
+  std::int64_t gold = 0;
+};
+
 struct HallSettings {
   std::vector<HallAccount> accounts;
   // Unknown user names log in as new accounts (local play) instead of "er".
@@ -135,6 +142,9 @@ struct HallSettings {
   // refused. An exchanged card is delivered after `exchangeDelivery`, and
   // the hall then takes it as a scratch card worth its face value.
   std::vector<ExchangeCard> exchange;
+  // The store packs whose sandbox receipts ("iapG") the hall takes, once
+  // per order.
+  std::vector<StoreProduct> storeProducts;
   Realtime::Milliseconds exchangeDelivery{5000};
   // The house's gold: top-ups, gift codes and free coin are paid from it,
   // so the hall's gold (accounts, house, fees) only moves.

@@ -20,6 +20,7 @@
 #include "foundation/util/Util.h"
 #include "screens/adverts/AdsScript.h"
 #include "screens/exchange/TransferGold.h"
+#include "screens/topup/IAPTable.h"
 #include "screens/hall/HallDialogs.h"
 #include "screens/hall/HallWidgets.h"
 #include "screens/social/SocialService.h"
@@ -102,6 +103,7 @@ void DialogNapVangView::BindFields() {
   BindByName(root, btnGiftCode, "btnGiftCode");
   BindByName(root, parentSMS, "parentSMS");
   BindByName(root, watchVideo, "watchVideo");
+  if (tabs[InApp]) iapTable = tabs[InApp]->GetComponent<IAPTable>();
   if (tabs[Agency]) tableAgency = tabs[Agency]->GetComponent<AgencyDataSource>();
   agency_ = AppGlobal::Instance().agency;
   auto& atlases = root.GetEngine().Atlases();
@@ -140,7 +142,7 @@ void DialogNapVangView::ShowDialog(std::shared_ptr<DialogNapVang> shown, bool is
 }
 
 void DialogNapVangView::Initialization() {
-  pending_ = {Card, Sms, Agency};
+  pending_ = {Card, Sms, InApp, Agency};
   Update();
 }
 
@@ -156,6 +158,11 @@ void DialogNapVangView::Update() {
     const bool smsPlus = config_ && config_->smsPlus && config_->smsPlus->telcos && !config_->smsPlus->telcos->empty();
     if (config_ && tab == Sms && ((config_->sms && config_->sms->values) || smsPlus)) {
       ShowSmsCharging(config_->sms, config_->smsPlus);
+      built = true;
+    }
+    if (config_ && tab == InApp && config_->iapGoogle && config_->iapGoogle->items) {
+      CreateButton(InApp);
+      if (iapTable) iapTable->SetData(*config_->iapGoogle->items);
       built = true;
     }
     if (tab == Agency && agency_) {
@@ -357,7 +364,10 @@ void BuildTopUp(Engine::Node& root) {
   Engine::Node* sms = Widgets::Place(panel, "tabSms", {0, -60}, {1120, 470});
   Widgets::Place(*sms, "parentSMS", {0, 0}, {900, 420});
   sms->SetActive(false);
-  Widgets::Place(panel, "tabInApp", {0, -60}, {1120, 470})->SetActive(false);
+  Engine::Node* store = Widgets::Place(panel, "tabInApp", {0, -60}, {1120, 470});
+  Widgets::Place(*store, "content", {0, 0}, {1000, 420});
+  store->AddComponent<IAPTable>();
+  store->SetActive(false);
   Engine::Node* agencies = Widgets::Place(panel, "tabAgency", {0, -60}, {1120, 470});
   BuildAgencyList(*agencies);
   agencies->SetActive(false);
@@ -372,6 +382,7 @@ void InstallTopUpDialog(Engine::TemplateRegistry& templates) {
   templates.Register(kCardRow, BuildCardRow);
   templates.Register(kSmsRow, BuildSmsRow);
   templates.Register(kTabButton, BuildTabButton);
+  InstallIAPTemplates(templates);
   templates.Register(std::string(DialogNapVangView::Prefab().Name), BuildTopUp);
   HallDialogs::SetOpener(HallDialog::TopUp, [](const HallDialogArgs& args) {
     std::shared_ptr<Model::TopupConfig> config;

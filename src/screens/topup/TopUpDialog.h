@@ -23,6 +23,7 @@ class Text;
 namespace Orvane::Screens {
 
 class AgencyDataSource;
+class IAPTable;
 
 // The top-up dialog, shown with the configuration the server pushed (null
 // until it arrives: the dialog then has no tabs).
@@ -64,6 +65,7 @@ class DialogNapVangView final : public Service::BaseDialog<DialogNapVang, Dialog
   Engine::Ref<Engine::Node> parentSMS;
   Engine::Ref<Engine::Button> watchVideo;
   Engine::Ref<AgencyDataSource> tableAgency;
+  Engine::Ref<IAPTable> iapTable;
 
   std::vector<Engine::Ref<Engine::Button>> buttons;
   int indexTel = -1;
