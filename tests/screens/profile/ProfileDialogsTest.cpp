@@ -6,6 +6,7 @@
 
 #include "core/api/Facades.h"
 #include "core/app/AppGlobal.h"
+#include "core/dialogs/DialogService.h"
 #include "engine/sdl/ImageCodec.h"
 #include "engine/sdl/SdlTexture.h"
 #include "foundation/device/BrowseImageService.h"
@@ -228,6 +229,25 @@ TEST_F(ProfileDialogsTest, TheSeatsCardNamesThePlayerAsTheTableKnowsIt) {
     ASSERT_TRUE(app->Press("DialogShortProfileView/btnClose"));
     ASSERT_TRUE(app->RunUntil([&] { return app->Find("DialogShortProfileView") == nullptr; }, 20));
   }
+}
+
+TEST_F(ProfileDialogsTest, ThePlayerCardShowsTheCountsAndAnyOfItsButtonsClosesIt) {
+  auto player = std::make_shared<Model::DataPlayerController>();
+  player->userName = "bob";
+  player->id = 1002;
+  player->gold = 80000;
+  player->numberWinGames = 12;
+  player->numberLossGames = 3;
+  Service::DialogService::Show(std::make_shared<Screens::DialogPlayerInfo>(player));
+  ASSERT_TRUE(app->WaitForNode("DialogPlayerInfoView/btnOk"));
+  app->Frames(20);
+  EXPECT_EQ(app->TextOf("DialogPlayerInfoView/lbUserName"), "bob");
+  EXPECT_EQ(app->TextOf("DialogPlayerInfoView/lbUserId"), "1002");
+  EXPECT_EQ(app->TextOf("DialogPlayerInfoView/lbGold"), Util::Convert::FormatMoney(80000));
+  EXPECT_EQ(app->TextOf("DialogPlayerInfoView/lbTotalWin"), "12");
+  EXPECT_EQ(app->TextOf("DialogPlayerInfoView/lbTotalLoss"), "3");
+  ASSERT_TRUE(app->Press("DialogPlayerInfoView/btnOk"));
+  ASSERT_TRUE(app->RunUntil([&] { return app->Find("DialogPlayerInfoView") == nullptr; }, 20));
 }
 
 TEST(PicturePicker, OnlyPngAndJpegWithinTheCapAreHandedOn) {
