@@ -42,6 +42,10 @@
 #include "screens/hall/HallConfig.h"
 #include "screens/inbox/InboxDialogs.h"
 #include "screens/leaderboard/LeaderBoardDialogs.h"
+#include "screens/freecoin/FreeCoinDialog.h"
+#include "screens/notices/NoticeDialogs.h"
+#include "screens/profile/ProfileDialogs.h"
+#include "screens/exchange/ExchangeDialogs.h"
 #include "screens/topup/TopUpDialog.h"
 #include "screens/install/HallScreens.h"
 #include "table/view/GameplayTable.h"
@@ -63,6 +67,7 @@ void InstallDesktopServices() {
     Engine::Sdl::ScreenSaver::SetAllowed(timeout != Core::AppServices::kNeverSleep);
   };
   platform.deviceModel = [] { return std::string("Linux desktop"); };
+  platform.copyText = [](const std::string& text) { return Engine::Sdl::Clipboard::SetText(text); };
   Core::AppServices::SetPlatform(platform);
 }
 
@@ -72,6 +77,10 @@ void InstallAccountAndEconomyDialogs(Engine::Engine& engine) {
   Screens::InstallAccountDialogs(engine.Templates());
   Screens::InstallInboxDialogs(engine.Templates());
   Screens::InstallTopUpDialog(engine.Templates());
+  Screens::InstallFreeCoinDialog(engine.Templates());
+  Screens::InstallExchangeDialogs(engine.Templates());
+  Screens::InstallProfileDialogs(engine.Templates());
+  Screens::InstallNoticeDialogs(engine.Templates());
   Screens::InstallLeaderBoardDialogs(engine.Templates());
 }
 

@@ -77,6 +77,14 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   // Top-ups (HallTopUp.cpp).
   void InstallTopUp();
   void TopUpCard(SessionId session, const RequestRecord& request);
+  void StoreReceipt(SessionId session, const RequestRecord& request);
+  // The reward exchange (HallExchange.cpp).
+  void InstallExchange();
+  void SendExchange(SessionId session, const HallAccount& account);
+  void Cashout(SessionId session, const RequestRecord& request);
+  void CancelCashout(SessionId session, const RequestRecord& request);
+  void Deliver(const std::string& code);
+  void TransferGold(SessionId session, const RequestRecord& request);
   // The user's new gold in a "$" receipt, then "am" with the text.
   void Credit(SessionId session, HallAccount& account, std::int64_t gold, const std::string& message);
 
@@ -103,6 +111,20 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   std::int64_t fees = 0;
   std::int64_t treasury = 0;                 // settings.treasury at the start
   std::set<std::string> cardsUsed;           // code and serial of taken cards
+  std::set<std::string> ordersTaken;         // store orders already credited
+  struct ExchangeRecord {
+    std::string userName;
+    std::int32_t telco = 0;
+    std::int32_t cardValue = 0;
+    std::int64_t goldCost = 0;
+    std::int64_t timestamp = 0;
+    std::int32_t status = 1;  // 1 pending, 2 delivered, 3 cancelled
+    std::string cardCode, cardSerial;
+    Realtime::TimerHandle delivery;
+  };
+  std::map<std::string, ExchangeRecord> exchanges;  // by code
+  std::vector<std::string> exchangeOrder;           // codes, oldest first
+  std::int32_t nextExchange = 1;
   std::int32_t nextUserId = 1000;
   std::int32_t nextRoomId = 1;
   std::int32_t nextBotId = 900001;

@@ -286,6 +286,21 @@ bool ParseHall(std::string_view text, HallSettings& hall, std::string& error) {
     if (card.code.empty() || card.serial.empty()) entry.Fail("a card needs its code and serial");
     result.cards.push_back(card);
   });
+  read.Each("exchange", [&](Reader& entry) {
+    ExchangeCard card;
+    entry.Get("cardValue", card.cardValue);
+    entry.Get("goldCost", card.goldCost);
+    if (card.cardValue <= 0 || card.goldCost <= 0) entry.Fail("an exchange card needs a face value and a price");
+    result.exchange.push_back(card);
+  });
+  read.Millis("exchangeDeliverySeconds", result.exchangeDelivery, 1000);
+  read.Each("storeProducts", [&](Reader& entry) {
+    StoreProduct product;
+    entry.Get("id", product.id);
+    entry.Get("gold", product.gold);
+    if (product.id.empty() || product.gold <= 0) entry.Fail("a store product needs an id and its gold");
+    result.storeProducts.push_back(product);
+  });
   read.Get("treasury", result.treasury);
   if (read.Ok() && read.Has("freeCoin")) {
     if (!read.At("freeCoin").is_object()) {

@@ -230,6 +230,7 @@ void HallService::Core::SendAuth(SessionId session, const HallAccount& account) 
   } else {
     for (const HallPush& push : settings.afterLogin) Send(session, push.cmd, push.params, std::nullopt);
   }
+  SendExchange(session, account);
   if (!settings.loginMessage.empty()) {
     Zone::PB_Error notice;
     notice.set_errormessage(settings.loginMessage);
@@ -430,6 +431,7 @@ HallService::HallService(RealtimeServer& server, HallSettings settings)
   core_->InstallEconomy();
   core_->InstallTopUp();
   core_->InstallZoneGames();
+  core_->InstallExchange();
   for (const auto& [cmd, handler] : routes) core_->hallCommands.insert(cmd);
   // Made here, not in the core's constructor: a referee's moves install
   // handlers that hold the core weakly.

@@ -35,6 +35,8 @@ enum class HallError : std::int32_t {
   RewardTaken = 11,
   WrongOldPassword = 12,
   BadCard = 13,
+  BadExchange = 14,
+  BadReceipt = 15,
 };
 
 struct HallAccount {
@@ -102,6 +104,19 @@ struct FreeCoinRewards {
   std::int64_t banner = 0;   // "fbanner"
 };
 
+// One row of the reward exchange's price list ("lr1"): a phone card's face
+// value and its price in gold.
+struct ExchangeCard {
+  std::int32_t cardValue = 0;
+  std::int32_t goldCost = 0;
+};
+
+// A store pack ("iapG"): its product id and the gold it credits.
+struct StoreProduct {
+  std::string id;
+  std::int64_t gold = 0;
+};
+
 struct HallSettings {
   std::vector<HallAccount> accounts;
   // Unknown user names log in as new accounts (local play) instead of "er".
@@ -123,6 +138,15 @@ struct HallSettings {
   std::vector<GiftCode> giftCodes;
   FreeCoinRewards freeCoin;
   std::vector<ScratchCard> cards;
+  // The reward exchange's price list, pushed as "lr1" (with the account's
+  // history "lrh") after each login; empty: neither is pushed and "co" is
+  // refused. An exchanged card is delivered after `exchangeDelivery`, and
+  // the hall then takes it as a scratch card worth its face value.
+  std::vector<ExchangeCard> exchange;
+  // The store packs whose sandbox receipts ("iapG") the hall takes, once
+  // per order.
+  std::vector<StoreProduct> storeProducts;
+  Realtime::Milliseconds exchangeDelivery{5000};
   // The house's gold: top-ups, gift codes and free coin are paid from it,
   // so the hall's gold (accounts, house, fees) only moves.
   std::int64_t treasury = 1'000'000'000'000;

@@ -127,6 +127,15 @@ bool AppServices::OpenUrl(std::string_view url) {
   return platform.openUrl(std::string(url));
 }
 
+bool AppServices::CopyText(const std::string& text) {
+  const auto& platform = Platform();
+  if (!platform.copyText || !platform.copyText(text)) {
+    Logger::LogWarning("The clipboard did not take the text");
+    return false;
+  }
+  return true;
+}
+
 std::optional<std::string> AppServices::SmsLink(std::string_view shortCode, std::string_view body) {
   if (!Utils::Url::IsAllDigits(shortCode)) {
     Logger::LogWarning("SMS short code refused: it is not all digits");

@@ -48,6 +48,8 @@ struct AppPlatform {
   std::function<int()> sleepTimeout;
   std::function<void(int timeout)> setSleepTimeout;
   std::function<std::string()> deviceModel;
+  // Puts a text on the desktop's clipboard; true when it took it.
+  std::function<bool(const std::string& text)> copyText;
 };
 
 // The sound services the splash drives at the end of the start-up load.
@@ -90,6 +92,9 @@ class AppServices {
   // the form SmsLink makes) and it holds no blank or control character;
   // false, logged, otherwise.
   static bool OpenUrl(std::string_view url);
+  // The clipboard's set-text operation; false, logged (without the text,
+  // which may be a card code), where the platform has none or refuses.
+  static bool CopyText(const std::string& text);
   // "market://details?id={0}" for a store id made of letters, digits, "."
   // and "_"; none for anything else.
   static std::optional<std::string> StoreLink(std::string_view id);

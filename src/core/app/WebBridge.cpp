@@ -49,7 +49,14 @@ class AppWebContext final : public Http::IWebContext {
     return OrvaneMain::Setting()->ClientDetails();
   }
   void SetMetadata(std::shared_ptr<Model::DataMetaInfo> metadata) override { AppGlobal::SetMetadata(std::move(metadata)); }
-  std::string HttpUrl() override { return AppConfig::HttpUrl(); }
+  // The web server the meta data comes from, with its port: the upload
+  // goes there too, not to the address's default port.
+  std::string HttpUrl() override {
+    auto endpoint = OrvaneMain::Setting()->ServerModeHttp();
+    if (endpoint) return endpoint->GetBaseUrl();
+    if (AppConfig::HttPort() > 0) return EngineWebServerMode(AppConfig::HttpUrl(), AppConfig::HttPort()).GetBaseUrl();
+    return AppConfig::HttpUrl();
+  }
   std::string SessionId() override { return AppGlobal::UserSessionId(); }
 
  private:

@@ -77,6 +77,12 @@ std::shared_ptr<Texture> SdlGraphicsDevice::DecodeImage(std::span<const std::uin
   return std::make_shared<SdlTexture>(std::move(*pixels));
 }
 
+std::vector<std::uint8_t> SdlGraphicsDevice::EncodePng(const Texture& texture) {
+  const auto* own = dynamic_cast<const SdlTexture*>(&texture);
+  if (own == nullptr || own->Pixels().Empty()) return {};
+  return ImageCodec::EncodePng(own->Pixels());
+}
+
 namespace {
 
 std::shared_ptr<SpriteAtlas> SpritesOn(const ArtAtlas& art, const std::shared_ptr<SdlTexture>& texture) {

@@ -60,6 +60,7 @@ class SdlGraphicsDevice final : public IGraphicsDevice {
  public:
   std::shared_ptr<Texture> CreateTexture(int width, int height, const std::uint8_t* rgba) override;
   std::shared_ptr<Texture> DecodeImage(std::span<const std::uint8_t> bytes) override;
+  std::vector<std::uint8_t> EncodePng(const Texture& texture) override;
 };
 
 // Turns a generated atlas into an engine atlas whose sprites draw from one

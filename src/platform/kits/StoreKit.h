@@ -5,6 +5,8 @@
 // later ConfirmPending), so a purchase whose gold could not be claimed yet
 // is delivered again.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +57,32 @@ class DesktopStoreKit final : public IStoreKit {
 
  private:
   IStoreListener* listener_ = nullptr;
+};
+
+// The desktop's sandbox store: every product asked for exists, a purchase
+// succeeds at once (no payment), and its receipt is a sandbox receipt the
+// local hall accepts once: the JSON text {"Payload": P}, P the JSON text
+// {"json": D, "signature": "sandbox"}, D the purchase data {"orderId":
+// "SANDBOX.<n>", "productId": ..., "purchaseToken": ...}.
+// A purchase answered Pending is kept and handed over again at the next
+// Initialize (the next time the store is opened) until it is Complete.
+class SandboxStoreKit final : public IStoreKit {
+ public:
+  static constexpr const char* kSandboxOrderPrefix = "SANDBOX.";
+  static constexpr const char* kSandboxSignature = "sandbox";
+
+  void Initialize(const std::vector<std::string>& productIds, IStoreListener* listener) override;
+  bool IsInitialized() const override { return listener_ != nullptr; }
+  void Purchase(const std::string& productId) override;
+  void ConfirmPending(const std::string& transactionId) override;
+  std::size_t PendingCount() const { return pending_.size(); }
+
+ private:
+  void Deliver(const StorePurchase& purchase);
+  IStoreListener* listener_ = nullptr;
+  std::vector<std::string> products_;
+  std::vector<StorePurchase> pending_;
+  std::uint64_t nextOrder_ = 1;
 };
 
 // A store for tests: products and purchases come from the test; a purchase

@@ -37,7 +37,7 @@ HallKits DesktopHallKits(std::shared_ptr<Platform::Http::IHttpTransport> transpo
   social.transport = std::move(transport);
   social.post = [](std::function<void()> fn) { Utils::ThreadHandler::QueueOnMainThread(std::move(fn)); };
   kits.social = std::make_shared<Platform::Kits::DesktopSocialKit>(std::move(social));
-  kits.store = std::make_shared<Platform::Kits::DesktopStoreKit>();
+  kits.store = std::make_shared<Platform::Kits::SandboxStoreKit>();
   return kits;
 }
 

@@ -48,7 +48,8 @@ void FooterMenuView::BindFields() {
        {std::pair{&btnLucky, "btnLucky"}, std::pair{&btnSupport, "btnSupport"},
         std::pair{&btnTransferGold, "btnTransferGold"}, std::pair{&btnFreeCoin, "btnFreeCoin"},
         std::pair{&btnSetup, "btnSetup"}, std::pair{&btnTaiXiu, "btnTaiXiu"}, std::pair{&btnMiniPoker, "btnMiniPoker"},
-        std::pair{&btnChat, "btnChat"}, std::pair{&btnGuideGame, "btnGuideGame"}, std::pair{&circleNew, "circleNew"}}) {
+        std::pair{&btnChat, "btnChat"}, std::pair{&btnGuideGame, "btnGuideGame"}, std::pair{&circleNew, "circleNew"},
+        std::pair{&btnStore, "btnStore"}}) {
     if (!*field) *field = root.FindDeep(name);
   }
   if (!lucky) {
@@ -96,6 +97,7 @@ void FooterMenuView::BindOnce(Engine::Button* button, std::function<void()> acti
 
 void FooterMenuView::ShowFooterMenuOutGame(bool IsShowLucky, bool IsShowSupport) {
   SetShown(btnLucky, IsShowLucky);
+  SetShown(btnStore, IsShowLucky);
   SetShown(btnSupport, IsShowSupport);
   SetShown(btnTransferGold, true);
   if (AppGlobal::Instance().freeCoin) SetShown(btnFreeCoin, true);
@@ -112,6 +114,7 @@ void FooterMenuView::ShowFooterMenuOutGame(bool IsShowLucky, bool IsShowSupport)
   BindOnce(ButtonOf(btnFreeCoin), [this] { OnBtnFreeCoin(); });
   BindOnce(ButtonOf(btnSetup), [this] { OnBtnSetting(); });
   BindOnce(ButtonOf(btnSupport), [this] { OnBtnSupport(); });
+  BindOnce(ButtonOf(btnStore), [this] { OnBtnStore(); });
 }
 
 Engine::Routine ShowButtonChat(Engine::Ref<FooterMenuView> bar) {

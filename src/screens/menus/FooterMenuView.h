@@ -43,6 +43,8 @@ class FooterMenuView final : public SingletonPrefab<FooterMenuView>, public IFoo
 
   Engine::Ref<Engine::Node> btnLucky, btnSupport, btnTransferGold, btnFreeCoin, btnSetup, btnTaiXiu, btnMiniPoker,
       btnChat, btnGuideGame, circleNew;
+  // The reward exchange's opener (OnBtnStore); may be absent.
+  Engine::Ref<Engine::Node> btnStore;
   Engine::Ref<Engine::Button> lucky, minipoker;
 
   std::unique_ptr<FooterMenuPresenter> presenter;

@@ -176,6 +176,7 @@ void BuildFooter(Node& root) {
       {"btnTransferGold", nullptr, "btn_orange", "VIDEO", true, 1},
       {"btnFreeCoin", nullptr, "btn_green", "FREE", true, 2},
       {"btnTaiXiu", nullptr, "btn_red", "TÀI XỈU", true, 3},
+      {"btnStore", nullptr, "btn_yellow", "ĐỔI THƯỞNG", true, 0},
       {"btnSetup", nullptr, "btn_grey", "CÀI ĐẶT", false, 0},
       {"btnSupport", nullptr, "btn_grey", "HỖ TRỢ", false, 1},
       {"btnGuideGame", nullptr, "btn_grey", "LUẬT", false, 2},
@@ -198,6 +199,9 @@ void BuildFooter(Node& root) {
     if (Text* text = node->GetComponentInChildren<Text>(true)) text->SetFontSize(11);
     node->SetActive(false);
   }
+  // The reward exchange stands above the lucky-card button, clear of the
+  // screens' own bottom buttons.
+  if (Node* store = left->Find("btnStore")) store->SetAnchoredPosition(placeOf(true, 0) + Vector2{0, size.y + 6});
   Node* badge = Placed(*left->Find("btnLucky"), "circleNew", {size.x / 2 - 6, size.y / 2 - 6}, {16, 16});
   auto* dot = badge->AddComponent<Image>(Ui(root, "circle"));
   dot->SetColor(Color::FromBytes(230, 40, 40));

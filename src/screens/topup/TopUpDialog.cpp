@@ -19,6 +19,8 @@
 #include "foundation/util/Convert.h"
 #include "foundation/util/Util.h"
 #include "screens/adverts/AdsScript.h"
+#include "screens/exchange/TransferGold.h"
+#include "screens/topup/IAPTable.h"
 #include "screens/hall/HallDialogs.h"
 #include "screens/hall/HallWidgets.h"
 #include "screens/social/SocialService.h"
@@ -101,6 +103,9 @@ void DialogNapVangView::BindFields() {
   BindByName(root, btnGiftCode, "btnGiftCode");
   BindByName(root, parentSMS, "parentSMS");
   BindByName(root, watchVideo, "watchVideo");
+  if (tabs[InApp]) iapTable = tabs[InApp]->GetComponent<IAPTable>();
+  if (tabs[Agency]) tableAgency = tabs[Agency]->GetComponent<AgencyDataSource>();
+  agency_ = AppGlobal::Instance().agency;
   auto& atlases = root.GetEngine().Atlases();
   spLien = {atlases.GetSprite("ui", "panel_dark"), atlases.GetSprite("ui", "btn_blue")};
   spButton = {atlases.GetSprite("ui", "btn_grey"), atlases.GetSprite("ui", "btn_green")};
@@ -137,7 +142,7 @@ void DialogNapVangView::ShowDialog(std::shared_ptr<DialogNapVang> shown, bool is
 }
 
 void DialogNapVangView::Initialization() {
-  pending_ = {Card, Sms};
+  pending_ = {Card, Sms, InApp, Agency};
   Update();
 }
 
@@ -153,6 +158,16 @@ void DialogNapVangView::Update() {
     const bool smsPlus = config_ && config_->smsPlus && config_->smsPlus->telcos && !config_->smsPlus->telcos->empty();
     if (config_ && tab == Sms && ((config_->sms && config_->sms->values) || smsPlus)) {
       ShowSmsCharging(config_->sms, config_->smsPlus);
+      built = true;
+    }
+    if (config_ && tab == InApp && config_->iapGoogle && config_->iapGoogle->items) {
+      CreateButton(InApp);
+      if (iapTable) iapTable->SetData(*config_->iapGoogle->items);
+      built = true;
+    }
+    if (tab == Agency && agency_) {
+      CreateButton(Agency);
+      if (tableAgency) tableAgency->SetData(agency_, spLien);
       built = true;
     }
     if (!built) pending_.push_back(tab);
@@ -349,8 +364,13 @@ void BuildTopUp(Engine::Node& root) {
   Engine::Node* sms = Widgets::Place(panel, "tabSms", {0, -60}, {1120, 470});
   Widgets::Place(*sms, "parentSMS", {0, 0}, {900, 420});
   sms->SetActive(false);
-  Widgets::Place(panel, "tabInApp", {0, -60}, {1120, 470})->SetActive(false);
-  Widgets::Place(panel, "tabAgency", {0, -60}, {1120, 470})->SetActive(false);
+  Engine::Node* store = Widgets::Place(panel, "tabInApp", {0, -60}, {1120, 470});
+  Widgets::Place(*store, "content", {0, 0}, {1000, 420});
+  store->AddComponent<IAPTable>();
+  store->SetActive(false);
+  Engine::Node* agencies = Widgets::Place(panel, "tabAgency", {0, -60}, {1120, 470});
+  BuildAgencyList(*agencies);
+  agencies->SetActive(false);
   Engine::Node* video = Widgets::Button(panel, "watchVideo", "XEM VIDEO", "btn_yellow", {-440, -285}, {240, 60});
   Widgets::Label(*video, "goldAmount", {0, 44}, {240, 30}, 20, Widgets::kInk, true);
   root.AddComponent<DialogNapVangView>();
@@ -362,6 +382,7 @@ void InstallTopUpDialog(Engine::TemplateRegistry& templates) {
   templates.Register(kCardRow, BuildCardRow);
   templates.Register(kSmsRow, BuildSmsRow);
   templates.Register(kTabButton, BuildTabButton);
+  InstallIAPTemplates(templates);
   templates.Register(std::string(DialogNapVangView::Prefab().Name), BuildTopUp);
   HallDialogs::SetOpener(HallDialog::TopUp, [](const HallDialogArgs& args) {
     std::shared_ptr<Model::TopupConfig> config;

@@ -22,6 +22,9 @@ class Text;
 
 namespace Orvane::Screens {
 
+class AgencyDataSource;
+class IAPTable;
+
 // The top-up dialog, shown with the configuration the server pushed (null
 // until it arrives: the dialog then has no tabs).
 class DialogNapVang final : public Service::AbstractDialogData {
@@ -61,6 +64,8 @@ class DialogNapVangView final : public Service::BaseDialog<DialogNapVang, Dialog
   Engine::Ref<Engine::Button> btnGiftCode;
   Engine::Ref<Engine::Node> parentSMS;
   Engine::Ref<Engine::Button> watchVideo;
+  Engine::Ref<AgencyDataSource> tableAgency;
+  Engine::Ref<IAPTable> iapTable;
 
   std::vector<Engine::Ref<Engine::Button>> buttons;
   int indexTel = -1;
@@ -94,6 +99,8 @@ class DialogNapVangView final : public Service::BaseDialog<DialogNapVang, Dialog
   // Tabs whose configuration part is still awaited (checked once a frame).
   std::vector<int> pending_;
   std::shared_ptr<Core::Model::TopupConfig> config_;
+  // The agency list when the view was made (none before its push).
+  std::optional<std::vector<std::shared_ptr<Core::Model::DataAgency>>> agency_;
 };
 
 // The template and the hall's top-up opener (its argument's data holds the

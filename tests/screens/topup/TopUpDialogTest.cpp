@@ -84,7 +84,7 @@ TEST_F(TopUpDialogTest, TheLobbysOfferOpensTheCardTabAndAScratchCardBuysGoldOnce
   ASSERT_TRUE(app->WaitForNode("DialogNapVangView/tab0"));
   app->Frames(2);
   EXPECT_NE(app->Find("tab1"), nullptr) << "the SMS tab of the configuration";
-  EXPECT_EQ(app->Find("tab2"), nullptr);
+  EXPECT_NE(app->Find("tab2"), nullptr) << "the store tab of the configuration";
   ASSERT_NE(app->Find("tabCard"), nullptr) << "the first tab is selected";
   EXPECT_EQ(app->Find("tabSms"), nullptr);
 

@@ -60,6 +60,16 @@ TEST_F(WorldGameFlowTest, EachPlayableGameButtonSelectsItsGameAndOpensItsLobby) 
 TEST_F(WorldGameFlowTest, ComingSoonGamesSendNothingAndAnnounceThemselves) {
   Open();
   ASSERT_TRUE(app->Press("btnbaucua"));
+  // The client's own banner dialog carries the notice.
+  ASSERT_TRUE(app->WaitForNode("DialogBannerView/Title", 20));
+  EXPECT_EQ(app->TextOf("DialogBannerView/Title"), Screens::WorldGamePresenter::kComingSoon);
+  EXPECT_EQ(app->RequestsOf("sg"), 0u);
+  ASSERT_TRUE(app->Press("DialogBannerView/btnClose"));
+  ASSERT_TRUE(app->RunUntil([&] { return app->Find("DialogBannerView") == nullptr; }, 20));
+
+  // Without a banner dialog, a plain message.
+  HallDialogs::SetOpener(HallDialog::Banner, nullptr);
+  ASSERT_TRUE(app->Press("btnbaucua"));
   ASSERT_TRUE(app->RunUntil([&] { return !MessageText().empty(); }, 20));
   EXPECT_EQ(MessageText(), Screens::WorldGamePresenter::kComingSoon);
   EXPECT_EQ(app->RequestsOf("sg"), 0u);

@@ -155,6 +155,10 @@ E2eClient::E2eClient(E2eOptions givenOptions) : options(std::move(givenOptions))
     return true;
   };
   platform.deviceModel = [] { return std::string("Linux desktop"); };
+  platform.copyText = [this](const std::string& text) {
+    copiedTexts.push_back(text);
+    return true;
+  };
   App::ClientParts parts;
   parts.platform = platform;
   parts.kits = options.kits;

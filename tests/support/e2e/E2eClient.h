@@ -125,6 +125,8 @@ class E2eClient {
   std::shared_ptr<RecordingSettings> settings = std::make_shared<RecordingSettings>();
   std::filesystem::path dataDir;
   std::vector<std::string> openedUrls;
+  // What the client put on the clipboard, in order.
+  std::vector<std::string> copiedTexts;
 
  private:
   struct Drawing;

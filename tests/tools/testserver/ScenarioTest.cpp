@@ -26,11 +26,14 @@ TEST(ScenarioTest, TheShippedLocalScenarioReads) {
   }
   std::vector<std::string> pushes;
   for (const HallPush& push : hall.afterLogin) pushes.push_back(push.cmd);
-  EXPECT_EQ(pushes, (std::vector<std::string>{"cfg", "p3", "p4", "p5", "p6", "p7", "mm"}));
+  EXPECT_EQ(pushes, (std::vector<std::string>{"cfg", "p3", "p4", "p5", "p6", "p7", "ag", "mm"}));
   EXPECT_EQ(hall.config.commonconfig().startgamecountdownseconds(), 5);
   EXPECT_GT(hall.bots.delay.count(), 0);
   EXPECT_FALSE(hall.giftCodes.empty());
   EXPECT_FALSE(hall.jarHistories.Keys().empty());
+  // The reward exchange sells every listed card for more than nothing.
+  ASSERT_FALSE(hall.exchange.empty());
+  for (const ExchangeCard& card : hall.exchange) EXPECT_GT(card.goldCost, 0);
 }
 
 TEST(ScenarioTest, AddressesPackFirstOctetMostSignificant) {
