@@ -74,13 +74,13 @@ TEST_F(XocDiaLogicTest, ASeatAlreadyHeldKeepsItsPlayerButTheEntryIsStillShown) {
   ASSERT_EQ(logic.ListPlayerInGame.size(), 2u);
   Clear();
   Send<ingame::PBNewPlayer>("1", "position { position: 2 userId: 555 username: 'late' }");
-  SendUnderValue<ingame::PBPlayerPosition>("sd", "position: 2 userId: 556 username: 'later'");
+  SendEmptyKey<ingame::PBPlayerPosition>("sd", "position: 2 userId: 556 username: 'later'");
   ASSERT_EQ(logic.ListPlayerInGame.size(), 2u);
   EXPECT_EQ(logic.GetPlayerWithPosition(2)->id, kMe + 2);
   ASSERT_EQ(Of<ResponseUserEnterOE>().size(), 2u);
   EXPECT_EQ(Of<ResponseUserEnterOE>()[0]->user->id, 555);
 
-  SendUnderValue<ingame::PBPlayerPosition>("sd", "position: 5 userId: 105 username: 'p5'");
+  SendEmptyKey<ingame::PBPlayerPosition>("sd", "position: 5 userId: 105 username: 'p5'");
   EXPECT_EQ(logic.GetPlayerWithPosition(5)->id, 105);
 
   // Beyond the nine seats of the table: dropped whole.
@@ -152,15 +152,15 @@ TEST_F(XocDiaLogicTest, RoomStateCarriesBetsAndCountdownOnlyFromTheBettingPhaseO
 
 TEST_F(XocDiaLogicTest, TheBankerSeatFollowsRoomStateNewBankerAndNoBanker) {
   EXPECT_EQ(logic.TheBankPosition(), -1);  // no banker before anything says so
-  SendUnderValue<oe::PB_OE_RoomState>("50", Seats("positions", {0, 6}) + " state: 1 masterPosition: 0");
+  SendEmptyKey<oe::PB_OE_RoomState>("50", Seats("positions", {0, 6}) + " state: 1 masterPosition: 0");
   EXPECT_EQ(logic.TheBankPosition(), 0);
-  SendUnderValue<oe::PB_OE_RoomState>("50", Seats("positions", {0, 6}) + " state: 1");
+  SendEmptyKey<oe::PB_OE_RoomState>("50", Seats("positions", {0, 6}) + " state: 1");
   EXPECT_EQ(logic.TheBankPosition(), -1);
   SendByte("5q", 6);
   EXPECT_EQ(logic.TheBankPosition(), 6);
-  SendBare("5s");
+  SendRaw("5s", {});
   EXPECT_EQ(logic.TheBankPosition(), 6);
-  SendBare("5t");
+  SendRaw("5t", {});
   EXPECT_EQ(logic.TheBankPosition(), -1);
   EXPECT_EQ(Of<ResponseTheBankNewOE>().size(), 1u);
   EXPECT_EQ(Of<ResponseTheBankCancelOE>().size(), 1u);
@@ -197,12 +197,12 @@ TEST_F(XocDiaLogicTest, BetPushesDecodeTheOwnBetAndTheOtherSeatsActions) {
 
 TEST_F(XocDiaLogicTest, PushesWithoutTheirPayloadAreDroppedWithALogLine) {
   SendBytes("5c", {});
-  SendBare("5c");
-  SendBare("5u");
-  SendBare("5x");
-  SendBare("5j");
-  SendBare("5q");
-  SendBare("50");
+  SendRaw("5c", {});
+  SendRaw("5u", {});
+  SendRaw("5x", {});
+  SendRaw("5j", {});
+  SendRaw("5q", {});
+  SendRaw("50", {});
   Deliver(ServerEventRaw("5j", Realtime::KvObject().PutText("", "3")));  // wrong type
   EXPECT_TRUE(views.empty());
   EXPECT_EQ(LogCount("message dropped"), 8);
@@ -235,19 +235,19 @@ TEST_F(XocDiaLogicTest, EveryCodeBecomesItsOwnEventAndTheOthersNone) {
   };
   for (const Case& c : cases) {
     Clear();
-    SendBare(c.code);
+    SendRaw(c.code, {});
     ASSERT_EQ(views.size(), 1u) << c.code;
     EXPECT_TRUE(c.is(views[0].get())) << c.code;
     EXPECT_EQ(commands[0], c.code);
   }
   Clear();
-  SendBare("5h");
-  SendBare("5i");
+  SendRaw("5h", {});
+  SendRaw("5i", {});
   ASSERT_EQ(Of<ResponseTheBankSellOE>().size(), 2u);
   EXPECT_TRUE(Of<ResponseTheBankSellOE>()[0]->isODD);
   EXPECT_FALSE(Of<ResponseTheBankSellOE>()[1]->isODD);
   Clear();
-  for (const char* ignored : {"5d", "5f", "5m", "5n", "5o", "5p", "2a", "0t"}) SendBare(ignored);
+  for (const char* ignored : {"5d", "5f", "5m", "5n", "5o", "5p", "2a", "0t"}) SendRaw(ignored, {});
   EXPECT_TRUE(views.empty());
   Send<::game::message::protobuf::zone::PB_Error>("er", "errorMessage: 'Không đủ tiền' errorCode: 8");
   ASSERT_EQ(Of<ResponseErrorOE>().size(), 1u);
@@ -271,8 +271,8 @@ TEST_F(XocDiaLogicTest, TheHubRaisesTheRoomStateOnlyAsARoomStateAndDeliversOnce)
   Engine::Subscription b = hub.onRestart.Subscribe([&](const auto&) { ++restarts; });
   Engine::Subscription c = hub.onResult.Subscribe([&](const auto&) { ++results; });
   logic.SetIsClientListening(false);
-  SendUnderValue<oe::PB_OE_RoomState>("50", Seats("positions", {0}) + " state: 1");
-  SendBare("5k");  // no message: dropped
+  SendEmptyKey<oe::PB_OE_RoomState>("50", Seats("positions", {0}) + " state: 1");
+  SendRaw("5k", {});  // no message: dropped
   Send<ingame::PBRestartGame>("5k", Seats("positions", {0}));
   SendByte("5j", 1);
   EXPECT_EQ(logic.QueuedEventCount(), 3u);

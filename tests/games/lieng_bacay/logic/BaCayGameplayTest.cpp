@@ -44,7 +44,7 @@ TEST_F(BaCayLogicTest, EachRequestCarriesItsCodeAndParametersToTheJoinedRoom) {
   APIBaCay::SendRevealOne({&Card::SPADES_K});
   auto one = Only(*socket);
   EXPECT_EQ(one.cmd, "3c");
-  EXPECT_EQ(one.params.GetText("c").ValueOr(""), BaCayCardText({&Card::SPADES_K}));
+  EXPECT_EQ(one.params.GetText("c").ValueOr(""), CardText({&Card::SPADES_K}));
 
   struct Empty {
     const char* code;
@@ -89,8 +89,8 @@ TEST_F(BaCayLogicTest, TheBankerIsUnsetUntilTheServerNamesOne) {
 
 TEST_F(BaCayLogicTest, TheBankerFollowsTheLastCommandThatNamesIt) {
   SeatFour(3);
-  Send<bacay::PB_Bacay_SelectChuong>("3f", "hands { position: 0 card: '" + BaCayCardText({&Card::HEARTS_9}) +
-                                               "' } hands { position: 2 card: '" + BaCayCardText({&Card::SPADES_K}) +
+  Send<bacay::PB_Bacay_SelectChuong>("3f", "hands { position: 0 card: '" + CardText({&Card::HEARTS_9}) +
+                                               "' } hands { position: 2 card: '" + CardText({&Card::SPADES_K}) +
                                                "' } chuongPosition: 2");
   EXPECT_EQ(logic.posChuong, 2);
   auto contest = Of<ResponseSelectMaterGameBaCay>();
@@ -134,13 +134,13 @@ TEST_F(BaCayLogicTest, SeatsComeAndGo) {
 // ---- the room-state rebuild -------------------------------------------------------------
 
 TEST_F(BaCayLogicTest, APlayingRoomStateCarriesEverySeatsHandAndThePhaseClocks) {
-  const std::string hand = BaCayCardText({&Card::SPADES_A, &Card::HEARTS_9, &Card::CLUBS_K});
+  const std::string hand = CardText({&Card::SPADES_A, &Card::HEARTS_9, &Card::CLUBS_K});
   Send<bacay::PB_Bacay_RoomState>(
       "30", "state: 3 roomData { roomStakes: 500 } chuongPosition: 1 betCountdown: 7 chickens: 15000 "
             "players { position { " + Seat(0) + " } onHandCards: '" + hand + "' revealedCards: '" +
-            BaCayCardText({&Card::SPADES_A}) + "' bienGiois { inviter: 0 invitee: 2 amount: 2500 accepted: true } } "
+            CardText({&Card::SPADES_A}) + "' bienGiois { inviter: 0 invitee: 2 amount: 2500 accepted: true } } "
             "players { position { " + Seat(1) + " } betAmount: 500 } "
-            "players { position { " + Seat(2) + " } selectChuongCards: '" + BaCayCardText({&Card::DIAMONDS_7}) + "' }");
+            "players { position { " + Seat(2) + " } selectChuongCards: '" + CardText({&Card::DIAMONDS_7}) + "' }");
   auto states = Of<ResponseRoomStateGameBaCay>();
   ASSERT_EQ(states.size(), 1u);
   const auto& s = *states[0];
@@ -191,11 +191,11 @@ TEST_F(BaCayLogicTest, DealRevealsAndFinishBecomeTheirViewEvents) {
   SeatFour();
   const CardList own{&Card::SPADES_5, &Card::HEARTS_6, &Card::DIAMONDS_9};
   Send<bacay::PB_Bacay_Bet>("3c", "position: 1 amount: 2000");
-  Send<bacay::PB_Bacay_DealCards>("3e", "onHandCards: '" + BaCayCardText(own) + "'");
-  Send<bacay::PB_Bacay_Reveal>("3j", "position: 0 cards: '" + BaCayCardText({&Card::SPADES_5}) + "'");
-  Send<bacay::PB_Bacay_Reveal>("3g", "position: 2 cards: '" + BaCayCardText({&Card::SPADES_K, &Card::HEARTS_Q, &Card::CLUBS_10}) + "'");
+  Send<bacay::PB_Bacay_DealCards>("3e", "onHandCards: '" + CardText(own) + "'");
+  Send<bacay::PB_Bacay_Reveal>("3j", "position: 0 cards: '" + CardText({&Card::SPADES_5}) + "'");
+  Send<bacay::PB_Bacay_Reveal>("3g", "position: 2 cards: '" + CardText({&Card::SPADES_K, &Card::HEARTS_Q, &Card::CLUBS_10}) + "'");
   Send<bacay::PB_Bacay_Finish>("3h", "chickenWin: 3 hands { position: 0 remainCards: '" +
-                                         BaCayCardText({&Card::HEARTS_6, &Card::DIAMONDS_9}) + "' }");
+                                         CardText({&Card::HEARTS_6, &Card::DIAMONDS_9}) + "' }");
   Send<bacay::PB_Bacay_BienGioi>("3k", "inviter: 1 invitee: 0 amount: 5000");
   Send<bacay::PB_Bacay_BienGioi>("3l", "inviter: 1 invitee: 0 amount: 5000 accepted: true");
   EXPECT_EQ(commands, (std::vector<std::string>{"3c", "3e", "3j", "3g", "3h", "3k", "3l"}));
@@ -221,7 +221,7 @@ TEST_F(BaCayLogicTest, MalformedPayloadsAreLoggedAndDropped) {
     const char* name;
     std::function<void()> send;
   };
-  const std::string three = BaCayCardText({&Card::SPADES_5, &Card::HEARTS_6, &Card::DIAMONDS_9});
+  const std::string three = CardText({&Card::SPADES_5, &Card::HEARTS_6, &Card::DIAMONDS_9});
   const Case cases[] = {
       {"no message", [&] { SendRaw("3c", {}); }},
       {"no byte", [&] { SendRaw("3b", {}); }},

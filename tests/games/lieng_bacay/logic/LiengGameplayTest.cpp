@@ -7,124 +7,40 @@
 #include <string>
 #include <vector>
 
-#include "core/app/OrvaneMain.h"
-#include "core/events/DataHandlers.h"
-#include "core/shell/AppScenes.h"
-#include "domain/cards/CharCardEncryptor.h"
-#include "engine/Engine.h"
-#include "game/ingame/common.pb.h"
 #include "game/ingame/lieng.pb.h"
 #include "games/lieng_bacay/logic/APILiengGame.h"
 #include "games/lieng_bacay/logic/LiengGameObserver.h"
 #include "games/lieng_bacay/logic/LiengGameplay.h"
-#include "network/model/DataGameConfig.h"
-#include "network/model/TableEvents.h"
-#include "network/socket/SocketHandler.h"
-#include "support/CoreTestSupport.h"
-#include "support/protocol/ProtoFixtures.h"
-#include "support/table/ServerFakes.h"
-#include "table/logic/TableServices.h"
+#include "support/table/GameLogicFixture.h"
 
 namespace Orvane::Testing {
 namespace {
 
 namespace lpb = ::v2::game::message::protobuf::ingame::lieng;
-namespace ingame = ::v2::game::message::protobuf::ingame::common;
-using Core::Model::Card;
-using Core::Model::CardList;
 using namespace Lieng::Datagram;
 using Lieng::Utils::LiengAction;
 
-std::string CardText(const CardList& cards) {
-  std::string text;
-  for (const Card* card : cards) text += Utils::CharCardEncryptor::cardChar(card);
-  return text;
-}
-
-class LiengServices : public Table::ITableServices {
- public:
-  std::shared_ptr<Core::Model::UserInfo> user;
-  std::shared_ptr<Core::Model::DataGameConfig> config;
-  Core::Model::IGameplay* logic = nullptr;
-  std::shared_ptr<Core::Model::UserInfo> MainUser() const override { return user; }
-  std::shared_ptr<const Core::Model::DataGameConfig> GameConfig() const override { return config; }
-  Core::Model::IGameplay* GameLogic() const override { return logic; }
-};
-
-class LiengLogicTest : public ::testing::Test {
+class LiengLogicTest : public GameLogicTest<Lieng::LiengGameplay, /*room*/ 8, /*game type*/ 8, OwnUserConfigServices> {
  protected:
-  static constexpr std::int32_t kRoom = 8;
-  static constexpr std::int32_t kMe = 100;  // user ids are 100 + seat
   static constexpr int kTurn = 12;
 
   void SetUp() override {
-    Core::ResetApplicationState();
-    OrvaneMain::InstallSetting(log);
-    Core::Network::Socket::SocketHandler::Instance().Init(socket);
-    ingame::PB_RoomJoin join;
-    join.set_roomid(kRoom);
-    join.set_gametype(8);
-    Realtime::KvObject payload = MessagePayload(join);
-    Core::RoomHandler::Instance().SetCurrentRoom(&payload);
-    services.user = std::make_shared<Core::Model::UserInfo>();
-    services.user->id = kMe;
-    services.config = std::make_shared<Core::Model::DataGameConfig>();
     services.config->liengConfig = std::make_shared<Core::Model::LiengConfig>();
     services.config->liengConfig->turnTimeSeconds = kTurn;
-    services.logic = &logic;
-    Table::TableServices::Install(&services);
-    logic.EnterGameplay();
-    subscription = Core::Model::ServerEventDispatcher::onGameEvent.Subscribe(
-        [this](const std::string& command, const std::shared_ptr<Core::Model::DataModel>& data) {
-          commands.push_back(command);
-          views.push_back(data);
-        });
-    logic.SetIsClientListening(true);
+    GameLogicTest::SetUp();
   }
-  void TearDown() override {
-    Table::TableServices::Install(nullptr);
-    Core::ResetApplicationState();
+  // The logic holds events while its hub is busy: step until they are all out.
+  void Settle() override {
+    for (int i = 0; i < 20 && logic.QueuedEventCount() > 0; ++i) engine.Frame(1.0 / 60);
   }
 
   static std::string Seats(const char* field, std::initializer_list<int> seats) {
     std::string text;
-    for (int s : seats)
-      text += std::string(field) + " { position: " + std::to_string(s) + " userId: " + std::to_string(kMe + s) +
-              " username: 'p" + std::to_string(s) + "' gold: 9000 } ";
+    for (int s : seats) text += std::string(field) + " { " + Seat(s) + " gold: 9000 } ";
     return text;
   }
-  template <class T>
-  void Send(const std::string& cmd, const std::string& text, std::optional<std::int32_t> room = std::nullopt) {
-    auto response = ServerEvent(cmd, FromText<T>(text), room);
-    logic.ProcessEvents(response.Type(), response);
-    for (int i = 0; i < 20 && logic.QueuedEventCount() > 0; ++i) engine.Frame(1.0 / 60);
-  }
   void SeatThree() { Send<ingame::PBRestartGame>("4z", Seats("positions", {0, 1, 2})); }
-  template <class T>
-  std::vector<const T*> Of() const {
-    std::vector<const T*> out;
-    for (const auto& v : views)
-      if (auto* t = dynamic_cast<const T*>(v.get())) out.push_back(t);
-    return out;
-  }
-  void Clear() {
-    commands.clear();
-    views.clear();
-  }
-  bool Warned(const std::string& text) const {
-    for (const auto& line : log->Lines())
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-
-  std::shared_ptr<RecordingSettings> log = std::make_shared<RecordingSettings>();
-  Engine::Engine engine;
-  std::shared_ptr<RecordingSocket> socket = std::make_shared<RecordingSocket>();
-  LiengServices services;
-  Lieng::LiengGameplay logic;
-  std::vector<std::string> commands;
-  std::vector<std::shared_ptr<Core::Model::DataModel>> views;
-  Engine::Subscription subscription;
+  bool Warned(const std::string& text) const { return LogCount(text) > 0; }
 };
 
 const CardList kHand = {&Card::SPADES_7, &Card::HEARTS_7, &Card::DIAMONDS_7};

@@ -55,7 +55,7 @@ TEST_F(MBLogicTest, ADealKeepsTheServersOrderAndRefusesAnythingButThirteen) {
   EXPECT_EQ(commands.back(), "6a");
 
   Clear();
-  Raw("6a", {});  // no text: an empty deal
+  SendRaw("6a", {});  // no text: an empty deal
   ASSERT_EQ(Of<ResponseDealCardMB>().size(), 1u);
   EXPECT_TRUE(Of<ResponseDealCardMB>()[0]->cardDeal.empty());
 
@@ -72,14 +72,14 @@ TEST_F(MBLogicTest, ADealKeepsTheServersOrderAndRefusesAnythingButThirteen) {
   };
   for (const Bad& b : bad) SendText("6a", b.text);
   EXPECT_TRUE(views.empty());
-  EXPECT_EQ(Warnings("Mau Binh 6a"), 3);
+  EXPECT_EQ(LogCount("Mau Binh 6a"), 3);
 }
 
 TEST_F(MBLogicTest, ArrangementStatusNamesTheSeatAndWhetherItIsDone) {
   SeatFour();
   Clear();
-  SendSeat("6c", 2);
-  SendSeat("6b", 3);
+  SendByte("6c", 2);
+  SendByte("6b", 3);
   ASSERT_EQ(Of<ResponseSortCardMB>().size(), 2u);
   EXPECT_EQ(Of<ResponseSortCardMB>()[0]->position, 2);
   EXPECT_TRUE(Of<ResponseSortCardMB>()[0]->isDone);
@@ -87,9 +87,9 @@ TEST_F(MBLogicTest, ArrangementStatusNamesTheSeatAndWhetherItIsDone) {
   EXPECT_FALSE(Of<ResponseSortCardMB>()[1]->isDone);
 
   Clear();
-  SendSeat("6c", 9);          // outside the table
+  SendByte("6c", 9);          // outside the table
   SendText("6c", "2");        // a text, not a byte
-  Raw("6b", {});              // nothing at all
+  SendRaw("6b", {});          // nothing at all
   EXPECT_TRUE(views.empty());
 }
 
@@ -122,17 +122,17 @@ TEST_F(MBLogicTest, AResultBecomesTheSettlementModelAndAShortRevealedHandIsLeftO
   ASSERT_TRUE(r.sapLang);
   EXPECT_EQ(*r.sapLang, (MB::Models::MBBranch1{0, 12}));
   EXPECT_EQ(r.chiAt, (std::vector<MB::Models::MBBranch1>{{1, -1}}));
-  EXPECT_EQ(Warnings("not thirteen cards"), 1);
+  EXPECT_EQ(LogCount("not thirteen cards"), 1);
 
   Clear();
-  Raw("6d", {});  // no settlement: the arranging still closes
+  SendRaw("6d", {});  // no settlement: the arranging still closes
   ASSERT_EQ(Of<ResponseResultMB>().size(), 1u);
   EXPECT_EQ(Of<ResponseResultMB>()[0]->result, nullptr);
 
   Clear();
   Realtime::KvObject broken;
   broken.PutByteArray("", Realtime::KvBytes{0xFF, 0xFF, 0xFF});
-  Raw("6d", std::move(broken));
+  SendRaw("6d", std::move(broken));
   EXPECT_TRUE(views.empty()) << "unreadable bytes are dropped";
 }
 
@@ -141,7 +141,7 @@ TEST_F(MBLogicTest, AGameIsInPlayFromTheDealToTheEndOrTheNextRestart) {
   EXPECT_FALSE(logic.GameInPlay());
   SendText("6a", CardText(Thirteen()));
   EXPECT_TRUE(logic.GameInPlay());
-  Raw("6e", {});
+  SendRaw("6e", {});
   EXPECT_EQ(Of<ResponseEndMB>().size(), 1u);
   EXPECT_FALSE(logic.GameInPlay());
   SendText("6a", CardText(Thirteen()));
@@ -211,7 +211,7 @@ TEST_F(MBLogicTest, ABrokenRoomStateChangesNothing) {
       {"an own hand of five", "state: 3 onHandCards: '" + CardText(Thirteen()).substr(0, 5) + "' " + Seats("positions", {0})},
   };
   for (const Bad& b : bad) SendEmptyKey<mbpb::PB_MauBinh_RoomState>("60", b.text);
-  Raw("60", {});  // no payload
+  SendRaw("60", {});  // no payload
   EXPECT_TRUE(views.empty());
   EXPECT_EQ(logic.ListPlayerInGame.size(), 4u);
 }
@@ -223,16 +223,16 @@ TEST_F(MBLogicTest, SeatsFollowEntersExitsAndRestarts) {
   EXPECT_EQ(logic.GetIndexMainPlayer(), 0);
   const auto& before = logic.listPlayerInGame();
   EXPECT_EQ(before.size(), 4u);
-  SendM<ingame::PBPlayerExit>("pe", "position: 2");
+  Send<ingame::PBPlayerExit>("pe", "position: 2");
   EXPECT_EQ(logic.ListPlayerInGame.size(), 3u);
   EXPECT_EQ(logic.GetPlayerWithPosition(2), nullptr);
-  SendM<ingame::PBPlayerExit>("pe", "position: 2");  // nobody there: nothing removed
+  Send<ingame::PBPlayerExit>("pe", "position: 2");  // nobody there: nothing removed
   EXPECT_EQ(logic.ListPlayerInGame.size(), 3u);
-  SendM<ingame::PBNewPlayer>("1", "position { position: 2 userId: 555 username: 'new' }");
+  Send<ingame::PBNewPlayer>("1", "position { position: 2 userId: 555 username: 'new' }");
   ASSERT_NE(logic.GetPlayerWithPosition(2), nullptr);
   EXPECT_EQ(logic.GetPlayerWithPosition(2)->id, 555);
   EXPECT_EQ(logic.GetPlayerNotMain().size(), 3u);
-  SendM<ingame::PBRestartGame>("6f", Seats("positions", {3, 1}));
+  Send<ingame::PBRestartGame>("6f", Seats("positions", {3, 1}));
   EXPECT_EQ(logic.GetIndexMainPlayer(), -1) << "the own user watches";
   EXPECT_EQ(logic.ListPlayerInGame[0]->position, 1) << "sorted by seat";
   EXPECT_FALSE(logic.IsMainPlayerInGame());
@@ -245,7 +245,7 @@ TEST_F(MBLogicTest, AMessageForAnotherRoomIsDropped) {
   logic.ProcessEvents(response.Type(), response);
   engine.Frame(1.0 / 60);
   EXPECT_TRUE(views.empty());
-  EXPECT_EQ(Warnings("not the joined room"), 1);
+  EXPECT_EQ(LogCount("not the joined room"), 1);
 }
 
 TEST_F(MBLogicTest, TurnsAndSuggestionsAreNotPartOfTheGame) {
@@ -265,9 +265,9 @@ TEST_F(MBHubTest, QueuedEventsReachTheirTypedEventsInOrderOnceTheHubStarts) {
   for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60);
   SeatFour();
   SendText("6a", CardText(Thirteen()));
-  SendSeat("6c", 1);
-  Raw("6d", {});
-  Raw("6e", {});
+  SendByte("6c", 1);
+  SendRaw("6d", {});
+  SendRaw("6e", {});
   auto& hub = MB::MBGameObserver::Instance();
   std::vector<std::string> seen;
   std::vector<Engine::Subscription> subs;
@@ -282,7 +282,7 @@ TEST_F(MBHubTest, QueuedEventsReachTheirTypedEventsInOrderOnceTheHubStarts) {
   for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60);
   EXPECT_EQ(seen, (std::vector<std::string>{"restart", "deal", "sort", "result", "end"}));
   hub.EndGame();
-  Raw("6e", {});
+  SendRaw("6e", {});
   EXPECT_EQ(seen.size(), 5u) << "nothing after the end";
   EXPECT_FALSE(hub.Dispatch(nullptr));
 }

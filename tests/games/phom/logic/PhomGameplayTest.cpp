@@ -299,7 +299,7 @@ TEST_F(PhomLogicTest, UntrustedMessagesAreLoggedAndDroppedWhole) {
     log->ClearLines();
     c.send(*this);
     EXPECT_TRUE(views.empty()) << c.name;
-    EXPECT_GE(Warnings("dropped"), 1) << c.name;
+    EXPECT_GE(LogCount("dropped"), 1) << c.name;
     EXPECT_FALSE(logic.challenge.has_value()) << c.name;
     EXPECT_TRUE(logic.IsMainTurn()) << c.name;
     EXPECT_TRUE(logic.GameInPlay()) << c.name;
@@ -319,7 +319,7 @@ TEST_F(PhomLogicTest, PlaysOutsideAGameAreDropped) {
   log->ClearLines();
   Send<phompb::PB_Phom_PickCard>("1d", "pickCard: '" + CardText({&Card::HEARTS_K}) + "'");
   EXPECT_TRUE(views.empty());
-  EXPECT_EQ(Warnings("dropped"), 0);
+  EXPECT_EQ(LogCount("dropped"), 0);
 }
 
 // ---- room state --------------------------------------------------------------------------
@@ -394,7 +394,7 @@ TEST_F(PhomLogicTest, RoomStateEdgeCases) {
   Send<phompb::PB_Phom_RoomState>("10", "state: 3 players { position { position: 0 userId: 100 } numOfCards: 9 onHandCards: '" +
                                             CardText({&Card::HEARTS_K}) + "' }");
   EXPECT_TRUE(views.empty());
-  EXPECT_EQ(Warnings("dropped"), 1);
+  EXPECT_EQ(LogCount("dropped"), 1);
 }
 
 }  // namespace

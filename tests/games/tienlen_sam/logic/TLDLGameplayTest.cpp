@@ -11,12 +11,6 @@ namespace {
 using namespace TLDL::Datagram;
 using TLDL::API::APITldlGame;
 
-int LogCount(RecordingSettings& settings, const std::string& text) {
-  int n = 0;
-  for (const auto& line : settings.Lines()) n += line.find(text) != std::string::npos ? 1 : 0;
-  return n;
-}
-
 // ---- requests and rules facade ---------------------------------------------------
 
 TEST_F(TLDLLogicTest, ThrowAndGiveUpSendTheirCommandsToTheJoinedRoom) {
@@ -248,13 +242,13 @@ TEST_F(TLDLLogicTest, MalformedOrStrayMessagesAreLoggedAndDroppedWhole) {
     Clear();
     const auto before = logic.ListPlayerInGame;
     const auto current = logic.CurrentPlayer;
-    const int lines = LogCount(*log, c.logged);
+    const int lines = LogCount(c.logged);
     if (std::string(c.cmd) == "0t") Send<tlmn::PB_TLMN_ThrowCards>(c.cmd, c.text);
     if (std::string(c.cmd) == "0g") Send<tlmn::PB_TLMN_GiveUp>(c.cmd, c.text);
     if (std::string(c.cmd) == "0d") Send<tlmn::PB_TLMN_DealCards>(c.cmd, c.text);
     if (std::string(c.cmd) == "0") Send<tlmn::PB_TLMN_RoomState>(c.cmd, c.text);
     EXPECT_TRUE(views.empty()) << c.name;
-    EXPECT_EQ(LogCount(*log, c.logged), lines + 1) << c.name;
+    EXPECT_EQ(LogCount(c.logged), lines + 1) << c.name;
     EXPECT_EQ(logic.ListPlayerInGame, before) << c.name;
     EXPECT_EQ(logic.CurrentPlayer, current) << c.name;
     EXPECT_TRUE(logic.Challenge().empty()) << c.name;
@@ -270,10 +264,10 @@ TEST_F(TLDLLogicTest, AnotherRoomsMessageOrAPlayBeforeTheDealIsDropped) {
   Clear();
   Send<tlmn::PB_TLMN_GiveUp>("0g", "giveUpPosition: 1 nextPosition: 2");
   EXPECT_TRUE(views.empty());
-  EXPECT_EQ(LogCount(*log, "a pass while no hand"), 1);
+  EXPECT_EQ(LogCount("a pass while no hand"), 1);
   Send<tlmn::PB_TLMN_DealCards>("0d", "cards: '" + CardText(ThirteenCards()) + "' nextPosition: 0", kRoom + 1);
   EXPECT_TRUE(views.empty());
-  EXPECT_EQ(LogCount(*log, "not the joined room"), 1);
+  EXPECT_EQ(LogCount("not the joined room"), 1);
   auto noMessage = ServerEventRaw("0t", Realtime::KvObject{});
   logic.ProcessEvents(noMessage.Type(), noMessage);
   EXPECT_TRUE(views.empty());
