@@ -37,6 +37,8 @@
 #include "support/protocol/ProtoFixtures.h"
 #include "support/table/ServerFakes.h"
 #include "table/hand/CardOnHands.h"
+#include "table/hand/CardSelect.h"
+#include "table/hand/TableWidgets.h"
 #include "table/support/TableTestSupport.h"
 #include "table/view/GameplayTable.h"
 #include "table/view/GameplayView.h"
@@ -138,13 +140,29 @@ class GameTableFixture : public TableTest {
     return text;
   }
 
+  // For the hands that fan out selectable cards under a row of named buttons
+  // (instantiated only by the fixtures that call them).
+  Engine::Node* CardNode(const Core::Model::Card* card) const {
+    Table::CardSelect* select = hand->FindCard(card);
+    return select != nullptr ? &select->GetNode() : nullptr;
+  }
   // A tap on the card's left part, which the next card never covers.
-  void TapCardNode(Engine::Node* node, const std::string& what) {
-    ASSERT_NE(node, nullptr) << what;
+  void Tap(const Core::Model::Card* card) {
+    Engine::Node* node = CardNode(card);
+    ASSERT_NE(node, nullptr) << card->getCardstring();
     const Engine::Rect r = node->LocalRect();
     engine->GetInput().InjectClick(node->LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f}));
     Step();
     Advance(0.5, 0.02);
+  }
+  Engine::Node* Button(const char* name) const { return hand->canvasContains->canvasButtonGame->Find(name); }
+  // Clicks the named button of the hand's row; false (and a failure) when it is missing.
+  bool ClickButton(const char* name) {
+    Engine::Node* button = Button(name);
+    EXPECT_NE(button, nullptr) << name;
+    if (button == nullptr) return false;
+    Click(button);
+    return true;
   }
 
   std::vector<std::string> Sent() const { return socket->Commands(); }

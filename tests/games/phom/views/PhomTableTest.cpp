@@ -80,17 +80,8 @@ class PhomTableTest : public GameTableFixture<Phom::PhomGameplay, PhomCardOnHand
   void Throw(int seat, const Card* card, const std::string& next) {
     Send<phompb::PB_Phom_ThrowCard>("1e", "throwCard: '" + CardText({card}) + "' throwPosition: " + std::to_string(seat) + " " + next);
   }
-  Engine::Node* CardNode(const Card* card) const {
-    Table::CardSelect* select = hand->FindCard(card);
-    return select != nullptr ? &select->GetNode() : nullptr;
-  }
-  void Tap(const Card* card) { TapCardNode(CardNode(card), card->getCardstring()); }
-  Engine::Node* Button(const char* name) const { return hand->canvasContains->canvasButtonGame->Find(name); }
   void Press(const char* name) {
-    Engine::Node* button = Button(name);
-    ASSERT_NE(button, nullptr) << name;
-    Click(button);
-    Step();
+    if (ClickButton(name)) Step();
   }
   std::string LastCards(const std::string& cmd) const {
     const Realtime::ExtensionRequest* request = LastSentRequest(cmd);

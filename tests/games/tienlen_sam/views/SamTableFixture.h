@@ -76,17 +76,7 @@ class SamTableTest : public GameTableFixture<Sam::SamGameplay, Sam::SamCardOnHan
     RunOutEvents(50);
     Advance(1.5, 0.02);
   }
-  Engine::Node* CardNode(const Card* card) const {
-    Table::CardSelect* select = hand->FindCard(card);
-    return select != nullptr ? &select->GetNode() : nullptr;
-  }
-  void Tap(const Card* card) { TapCardNode(CardNode(card), card->getCardstring()); }
-  Engine::Node* Button(const char* name) const { return hand->canvasContains->canvasButtonGame->Find(name); }
-  void Press(const char* name) {
-    Engine::Node* button = Button(name);
-    ASSERT_NE(button, nullptr) << name;
-    Click(button);
-  }
+  void Press(const char* name) { ClickButton(name); }
   std::string Caption(const char* name) const;
 };
 
