@@ -8,11 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/app/GameModules.h"
-#include "core/app/OrvaneMain.h"
 #include "core/dialogs/StandardDialogs.h"
-#include "core/events/DataHandlers.h"
-#include "core/shell/AppScenes.h"
 #include "engine/controls/Selectable.h"
 #include "engine/controls/Text.h"
 #include "game/ingame/common.pb.h"
@@ -25,14 +21,7 @@
 #include "games/dice/views/XocDiaModule.h"
 #include "games/dice/views/XocDiaWidgets.h"
 #include "network/model/DataGameConfig.h"
-#include "network/socket/SocketHandler.h"
-#include "support/CoreTestSupport.h"
-#include "support/protocol/ProtoFixtures.h"
-#include "support/table/ServerFakes.h"
-#include "table/hand/CardOnHands.h"
-#include "table/support/TableTestSupport.h"
-#include "table/view/GameplayTable.h"
-#include "table/view/GameplayView.h"
+#include "support/table/GameTableFixture.h"
 #include "table/view/PlayerView.h"
 #include "testserver/xocdia/XocDiaReferee.h"
 
@@ -45,69 +34,36 @@ using Xocdia::BetType;
 using Xocdia::BetValue;
 using Xocdia::ResultType;
 
-class XocDiaTableTest : public TableTest {
+class XocDiaTableTest
+    : public GameTableFixture<Xocdia::XocDiaGameplay, Xocdia::OECardOnHand, Xocdia::XocDiaGameplayPlaymate> {
  protected:
   static constexpr std::int32_t kRoom = 9;
-  static constexpr std::int32_t kMe = 100;
 
-  void RegisterMoreTemplates(Engine::TemplateRegistry& templates) override { Table::RegisterTableTemplates(templates); }
-
-  void SetUp() override {
-    TableTest::SetUp();
-    // The art's names the Xoc Dia table draws with (headless: sizes only).
+  GameTableRoom Room() const override { return {kRoom, 9, kMe, "me"}; }
+  void RegisterGame() override { Xocdia::RegisterXocDia(); }
+  void EndGame() override { Xocdia::XocDiaGameObserver::Instance().EndGame(); }
+  // The art's names the Xoc Dia table draws with (headless: sizes only).
+  void AddArt(Engine::Engine& art) override {
     auto chips = std::make_shared<Engine::SpriteAtlas>("chips");
     for (const char* name : {"chip1_nho", "chip2_nho", "chip3_nho", "chip4_nho", "chip1", "chip2", "chip3", "chip4", "chip1_on",
                              "chip2_on", "chip3_on", "chip4_on", "coin_red", "coin_white", "trang_ls", "3trang_ls",
                              "2trang_ls", "3do_ls", "do_ls", "plate", "bowl"})
       chips->AddSprite(name, {40, 40});
-    engine->Atlases().Register(chips);
-    Core::ResetApplicationState();
-    OrvaneMain::InstallSetting(log);
-    Core::Network::Socket::SocketHandler::Instance().Init(socket);
-    ingame::PB_RoomJoin join;
-    join.set_roomid(kRoom);
-    join.set_gametype(9);
-    Realtime::KvObject payload = MessagePayload(join);
-    Core::RoomHandler::Instance().SetCurrentRoom(&payload);
-    Table::TableObservers::Clear();
-    Table::TableControllers::Clear();
-    Table::HandScripts::Clear();
-    services.gameName = "oe";
-    services.gameCode = 9;
-    services.gameConfig = std::make_shared<Core::Model::DataGameConfig>();
-    services.gameConfig->oeConfig = std::make_shared<Core::Model::OEConfig>();
-    services.gameConfig->oeConfig->betSeconds = 15;
-    services.gameConfig->oeConfig->masterTimeSeconds = 5;
-    Xocdia::RegisterXocDia();
-    services.mainUser = std::make_shared<Core::Model::UserInfo>();
-    services.mainUser->id = kMe;
-    services.mainUser->userName = "me";
-    services.mainUser->gold = 50000;
-    logic = std::make_shared<Xocdia::XocDiaGameplay>();
-    services.gameLogic = logic.get();
-    logic->EnterGameplay();
-    view = Table::BuildGameplayTable(*Canvas());
-    ASSERT_NE(view, nullptr);
-    Advance(0.3);
-    hand = view->cardOnHand->ScriptHandGame->GetComponent<Xocdia::OECardOnHand>();
-    ASSERT_NE(hand, nullptr);
-    table = view->scriptHandler->GetComponent<Xocdia::XocDiaGameplayPlaymate>();
-    ASSERT_NE(table, nullptr);
+    art.Atlases().Register(chips);
   }
-  void TearDown() override {
-    Xocdia::XocDiaGameObserver::Instance().EndGame();
-    Table::TableObservers::Clear();
-    Table::TableControllers::Clear();
-    Table::HandScripts::Clear();
-    Core::GameModules::Clear();
-    TableTest::TearDown();
-    Core::ResetApplicationState();
+  void ConfigureServices(FakeTableServices& table) override {
+    table.gameName = "oe";
+    table.gameCode = 9;
+    table.gameConfig = std::make_shared<Core::Model::DataGameConfig>();
+    table.gameConfig->oeConfig = std::make_shared<Core::Model::OEConfig>();
+    table.gameConfig->oeConfig->betSeconds = 15;
+    table.gameConfig->oeConfig->masterTimeSeconds = 5;
+    table.mainUser->gold = 50000;
   }
 
   void Deliver(const Core::Network::Socket::ServerResponse& response) {
-    logic->ProcessEvents(response.Type(), response);
-    FrameStepper step(*engine, 0.02);
-    step.Until([&] { return logic->QueuedEventCount() == 0; }, 50);
+    GameTableFixture::Deliver(response);
+    RunOutEvents(50);
     Step();
   }
   void Bytes(const std::string& cmd, std::vector<std::uint8_t> bytes) {
@@ -142,12 +98,7 @@ class XocDiaTableTest : public TableTest {
     for (const auto* sprite : Area(type).StackSprites()) out.push_back(sprite != nullptr ? sprite->name : "");
     return out;
   }
-  std::size_t Sent(const std::string& cmd) const {
-    std::size_t n = 0;
-    for (const auto& r : socket->requests)
-      if (const auto* e = std::get_if<Realtime::ExtensionRequest>(&r); e != nullptr && e->cmd == cmd) ++n;
-    return n;
-  }
+  std::size_t Sent(const std::string& cmd) const { return static_cast<std::size_t>(CountSent(cmd)); }
   bool Tap(const std::string& name) {
     Engine::Node* node = Canvas()->FindDeep(name);
     if (node == nullptr || !node->ActiveInHierarchy()) return false;
@@ -155,13 +106,6 @@ class XocDiaTableTest : public TableTest {
     Step(2);
     return true;
   }
-
-  std::shared_ptr<RecordingSettings> log = std::make_shared<RecordingSettings>();
-  std::shared_ptr<RecordingSocket> socket = std::make_shared<RecordingSocket>();
-  std::shared_ptr<Xocdia::XocDiaGameplay> logic;
-  Table::GameplayView* view = nullptr;
-  Xocdia::OECardOnHand* hand = nullptr;
-  Xocdia::XocDiaGameplayPlaymate* table = nullptr;
 };
 
 TEST_F(XocDiaTableTest, ChipsAreWorthTheStakeTimesOneFiveTenTwentyAndBetsAreCheckedAgainstTheOwnGold) {

@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "core/app/GameModules.h"
-#include "core/app/OrvaneMain.h"
-#include "core/events/DataHandlers.h"
-#include "core/shell/AppScenes.h"
-#include "domain/cards/CharCardEncryptor.h"
 #include "engine/controls/Selectable.h"
 #include "engine/controls/Text.h"
 #include "game/ingame/common.pb.h"
@@ -21,16 +17,9 @@
 #include "games/lieng_bacay/views/LiengGameplayPlaymate.h"
 #include "games/lieng_bacay/views/LiengModule.h"
 #include "games/lieng_bacay/views/LiengTableWidgets.h"
-#include "network/socket/SocketHandler.h"
-#include "support/CoreTestSupport.h"
-#include "support/protocol/ProtoFixtures.h"
-#include "support/table/ServerFakes.h"
-#include "table/hand/CardOnHands.h"
+#include "support/table/GameTableFixture.h"
 #include "table/hand/CardSelect.h"
 #include "table/hand/TableWidgets.h"
-#include "table/support/TableTestSupport.h"
-#include "table/view/GameplayTable.h"
-#include "table/view/GameplayView.h"
 #include "table/view/PlayerView.h"
 
 namespace Orvane::Testing {
@@ -44,83 +33,39 @@ using Lieng::LiengCardOnHand;
 using Lieng::LiengGameplayPlaymate;
 using Table::location;
 
-std::string CardText(const CardList& cards) {
-  std::string text;
-  for (const Card* card : cards) text += Utils::CharCardEncryptor::cardChar(card);
-  return text;
-}
-
 const CardList kSap = {&Card::SPADES_7, &Card::HEARTS_7, &Card::DIAMONDS_7};
 const CardList kLieng = {&Card::CLUBS_J, &Card::HEARTS_Q, &Card::DIAMONDS_K};
 const CardList kDiem = {&Card::SPADES_9, &Card::HEARTS_8, &Card::DIAMONDS_5};  // 2 points
 
-class LiengTableTest : public TableTest {
+class LiengTableTest : public GameTableFixture<Lieng::LiengGameplay, LiengCardOnHand, LiengGameplayPlaymate> {
  protected:
   static constexpr std::int32_t kRoom = 8;
-  static constexpr std::int32_t kMe = 100;
   static constexpr std::int32_t kStake = 1000;
 
-  void RegisterMoreTemplates(Engine::TemplateRegistry& templates) override { Table::RegisterTableTemplates(templates); }
+  GameTableRoom Room() const override { return {kRoom, 8, kMe, "p0"}; }
+  void RegisterGame() override { Lieng::RegisterLieng(); }
+  void EndGame() override { Lieng::LiengGameObserver::Instance().EndGame(); }
+  void ConfigureServices(FakeTableServices& table) override {
+    table.gameName = "lieng";
+    table.gameCode = 8;
+    table.gameConfig = std::make_shared<Core::Model::DataGameConfig>();
+    table.gameConfig->liengConfig = std::make_shared<Core::Model::LiengConfig>();
+    table.gameConfig->liengConfig->turnTimeSeconds = 12;
+  }
 
   void SetUp() override {
-    TableTest::SetUp();
-    Core::ResetApplicationState();
-    OrvaneMain::InstallSetting(log);
-    Core::Network::Socket::SocketHandler::Instance().Init(socket);
-    ingame::PB_RoomJoin join;
-    join.set_roomid(kRoom);
-    join.set_gametype(8);
-    Realtime::KvObject payload = MessagePayload(join);
-    Core::RoomHandler::Instance().SetCurrentRoom(&payload);
-    Table::TableObservers::Clear();
-    Table::TableControllers::Clear();
-    Table::HandScripts::Clear();
-    Lieng::RegisterLieng();
-    services.gameName = "lieng";
-    services.gameCode = 8;
-    services.mainUser = std::make_shared<Core::Model::UserInfo>();
-    services.mainUser->id = kMe;
-    services.mainUser->userName = "p0";
-    services.gameConfig = std::make_shared<Core::Model::DataGameConfig>();
-    services.gameConfig->liengConfig = std::make_shared<Core::Model::LiengConfig>();
-    services.gameConfig->liengConfig->turnTimeSeconds = 12;
-    logic = std::make_shared<Lieng::LiengGameplay>();
-    services.gameLogic = logic.get();
-    logic->EnterGameplay();
-    view = Table::BuildGameplayTable(*Canvas());
-    ASSERT_NE(view, nullptr);
-    Advance(0.3);  // the hand script, the controller, then the hub's start
-    hand = view->cardOnHand->ScriptHandGame->GetComponent<LiengCardOnHand>();
-    ASSERT_NE(hand, nullptr);
-    table = view->scriptHandler->GetComponent<LiengGameplayPlaymate>();
-    ASSERT_NE(table, nullptr);
+    GameTableFixture::SetUp();
+    if (HasFatalFailure()) return;
     Send<lpb::PB_Lieng_RoomState>("40", "roomData { roomStakes: 1000 } state: 1");
-  }
-  void TearDown() override {
-    Lieng::LiengGameObserver::Instance().EndGame();
-    Table::TableObservers::Clear();
-    Table::TableControllers::Clear();
-    Table::HandScripts::Clear();
-    Core::GameModules::Clear();
-    TableTest::TearDown();
-    Core::ResetApplicationState();
   }
 
   template <class T>
   void Send(const std::string& cmd, const std::string& text) {
-    auto response = ServerEvent(cmd, FromText<T>(text));
-    logic->ProcessEvents(response.Type(), response);
-    FrameStepper step(*engine, 0.02);
-    step.Until([&] { return logic->QueuedEventCount() == 0; }, 200);
+    Deliver<T>(cmd, text);
+    RunOutEvents(200);
     Advance(0.3, 0.02);
   }
-  static std::string Seats(std::initializer_list<int> seats, std::int64_t gold = 50000) {
-    std::string text;
-    for (int s : seats)
-      text += "positions { position: " + std::to_string(s) + " userId: " + std::to_string(kMe + s) + " username: 'p" +
-              std::to_string(s) + "' gold: " + std::to_string(gold) + " } ";
-    return text;
-  }
+  static std::string Seats(std::initializer_list<int> seats, std::int64_t gold = 50000) { return SeatsText(seats, gold); }
   void Deal(std::initializer_list<int> seats, const CardList& mine, int first = 0, std::int64_t gold = 50000) {
     Send<ingame::PBRestartGame>("4z", Seats(seats, gold));
     Send<lpb::PB_Lieng_DealCards>("4a", "cards: '" + CardText(mine) + "' nextPosition: " + std::to_string(first));
@@ -139,20 +84,12 @@ class LiengTableTest : public TableTest {
     Step();
   }
   std::optional<std::int32_t> LastRaise() const {
-    for (auto it = socket->requests.rbegin(); it != socket->requests.rend(); ++it)
-      if (const auto* ext = std::get_if<Realtime::ExtensionRequest>(&*it); ext && ext->cmd == "4a")
-        return ext->params.GetInt("b").ValueOr(-1);
-    return std::nullopt;
+    const Realtime::ExtensionRequest* request = LastSentRequest("4a");
+    if (request == nullptr) return std::nullopt;
+    return request->params.GetInt("b").ValueOr(-1);
   }
   Table::PlayerView* Seat(int position) const { return table->SeatOf(position); }
   std::int64_t BetOf(int position) const { return Seat(position)->GameData<Lieng::LiengSeat>().bet; }
-
-  std::shared_ptr<RecordingSettings> log = std::make_shared<RecordingSettings>();
-  std::shared_ptr<RecordingSocket> socket = std::make_shared<RecordingSocket>();
-  std::shared_ptr<Lieng::LiengGameplay> logic;
-  Table::GameplayView* view = nullptr;
-  LiengCardOnHand* hand = nullptr;
-  LiengGameplayPlaymate* table = nullptr;
 };
 
 TEST_F(LiengTableTest, SeatsGoRoundTheOwnSeatAndAWatcherSeesEveryoneAboveTheEmptyBottom) {

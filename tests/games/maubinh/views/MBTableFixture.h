@@ -9,11 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "core/app/GameModules.h"
-#include "core/app/OrvaneMain.h"
-#include "core/events/DataHandlers.h"
-#include "core/shell/AppScenes.h"
-#include "domain/cards/CharCardEncryptor.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/controls/Image.h"
@@ -25,14 +20,7 @@
 #include "games/maubinh/views/MBCardOnHand.h"
 #include "games/maubinh/views/MBGameplayPlaymate.h"
 #include "games/maubinh/views/MBModule.h"
-#include "network/socket/SocketHandler.h"
-#include "support/CoreTestSupport.h"
-#include "support/protocol/ProtoFixtures.h"
-#include "support/table/ServerFakes.h"
-#include "table/hand/CardOnHands.h"
-#include "table/support/TableTestSupport.h"
-#include "table/view/GameplayTable.h"
-#include "table/view/GameplayView.h"
+#include "support/table/GameTableFixture.h"
 #include "table/view/PlayerView.h"
 
 namespace Orvane::Testing {
@@ -43,12 +31,6 @@ using Core::Model::Card;
 using Core::Model::CardList;
 using MB::MBCardOnHand;
 using MB::MBGameplayPlaymate;
-
-inline std::string CardText(const CardList& cards) {
-  std::string text;
-  for (const Card* card : cards) text += Utils::CharCardEncryptor::cardChar(card);
-  return text;
-}
 
 // The badge names the Mau Binh table shows (the headless art carries only a few).
 inline void AddMauBinhBadges(Engine::Engine& engine) {
@@ -62,62 +44,26 @@ inline void AddMauBinhBadges(Engine::Engine& engine) {
     if (badges->GetSprite(name) == nullptr) badges->AddSprite(name, {150, 48});
 }
 
-class MBTableTest : public TableTest {
+class MBTableTest : public GameTableFixture<MB::MBGameplay, MBCardOnHand, MBGameplayPlaymate> {
  protected:
   static constexpr std::int32_t kRoom = 11;
-  static constexpr std::int32_t kMe = 100;  // user ids are 100 + seat
   static constexpr int kPlaySeconds = 30;
 
-  void RegisterMoreTemplates(Engine::TemplateRegistry& templates) override { Table::RegisterTableTemplates(templates); }
-
-  void SetUp() override {
-    TableTest::SetUp();
-    AddMauBinhBadges(*engine);
-    Core::ResetApplicationState();
-    OrvaneMain::InstallSetting(log);
-    Core::Network::Socket::SocketHandler::Instance().Init(socket);
-    ingame::PB_RoomJoin join;
-    join.set_roomid(kRoom);
-    join.set_gametype(11);
-    Realtime::KvObject payload = MessagePayload(join);
-    Core::RoomHandler::Instance().SetCurrentRoom(&payload);
-    Table::TableObservers::Clear();
-    Table::TableControllers::Clear();
-    Table::HandScripts::Clear();
-    MB::RegisterMauBinh();
-    services.gameName = "mb";
-    services.gameCode = 11;
-    services.mainUser = std::make_shared<Core::Model::UserInfo>();
-    services.mainUser->id = kMe + OwnSeat();
-    services.mainUser->userName = "p" + std::to_string(OwnSeat());
-    services.gameConfig = std::make_shared<Core::Model::DataGameConfig>();
-    services.gameConfig->mauBinhConfig = std::make_shared<Core::Model::MauBinhConfig>();
-    services.gameConfig->mauBinhConfig->playSeconds = kPlaySeconds;
-    logic = std::make_shared<MB::MBGameplay>();
-    services.gameLogic = logic.get();
-    logic->EnterGameplay();
-    view = Table::BuildGameplayTable(*Canvas());
-    ASSERT_NE(view, nullptr);
-    Advance(0.3);  // the hand script, the controller, then the hub's start
-    hand = view->cardOnHand->ScriptHandGame->GetComponent<MBCardOnHand>();
-    ASSERT_NE(hand, nullptr);
-    table = view->scriptHandler->GetComponent<MBGameplayPlaymate>();
-    ASSERT_NE(table, nullptr);
-  }
-  void TearDown() override {
-    MB::MBGameObserver::Instance().EndGame();
-    Table::TableObservers::Clear();
-    Table::TableControllers::Clear();
-    Table::HandScripts::Clear();
-    Core::GameModules::Clear();
-    TableTest::TearDown();
-    Core::ResetApplicationState();
+  GameTableRoom Room() const override { return {kRoom, 11, kMe + OwnSeat(), "p" + std::to_string(OwnSeat())}; }
+  void RegisterGame() override { MB::RegisterMauBinh(); }
+  void EndGame() override { MB::MBGameObserver::Instance().EndGame(); }
+  void AddArt(Engine::Engine& art) override { AddMauBinhBadges(art); }
+  void ConfigureServices(FakeTableServices& table) override {
+    table.gameName = "mb";
+    table.gameCode = 11;
+    table.gameConfig = std::make_shared<Core::Model::DataGameConfig>();
+    table.gameConfig->mauBinhConfig = std::make_shared<Core::Model::MauBinhConfig>();
+    table.gameConfig->mauBinhConfig->playSeconds = kPlaySeconds;
   }
   virtual int OwnSeat() const { return 0; }
 
   void Raw(const std::string& cmd, Realtime::KvObject payload) {
-    auto response = ServerEventRaw(cmd, std::move(payload));
-    logic->ProcessEvents(response.Type(), response);
+    DeliverRaw(cmd, std::move(payload));
     Settle();
   }
   template <class T>
@@ -140,23 +86,15 @@ class MBTableTest : public TableTest {
   void Deal(const CardList& cards) {
     Realtime::KvObject payload;
     payload.PutText("", CardText(cards));
-    auto response = ServerEventRaw("6a", std::move(payload));
-    logic->ProcessEvents(response.Type(), response);
+    DeliverRaw("6a", std::move(payload));
     Settle();
     Advance(1.0, 0.02);  // the deal's moves land
   }
   void Settle() {
-    FrameStepper step(*engine, 0.02);
-    step.Until([&] { return logic->QueuedEventCount() == 0; }, 200);
+    RunOutEvents(200);
     Step(2, 0.02);
   }
-  static std::string Seats(std::initializer_list<int> seats) {
-    std::string text;
-    for (int s : seats)
-      text += "positions { position: " + std::to_string(s) + " userId: " + std::to_string(kMe + s) + " username: 'p" +
-              std::to_string(s) + "' gold: 50000 } ";
-    return text;
-  }
+  static std::string Seats(std::initializer_list<int> seats) { return SeatsText(seats, 50000); }
   void SeatPlayers(std::initializer_list<int> seats) {
     SendEmptyKey<mbpb::PB_MauBinh_RoomState>("60", "state: 1 roomData { roomStakes: 1000 } " + Seats(seats));
   }
@@ -191,25 +129,10 @@ class MBTableTest : public TableTest {
     engine->GetInput().InjectDrag(start, end, 6);
     Step(3, 0.02);
   }
-  std::vector<std::string> Sent() const { return socket->Commands(); }
   std::string LastCards(const std::string& cmd) const {
-    for (auto it = socket->requests.rbegin(); it != socket->requests.rend(); ++it)
-      if (const auto* ext = std::get_if<Realtime::ExtensionRequest>(&*it); ext && ext->cmd == cmd)
-        return ext->params.GetText("").ValueOr("?");
-    return "none";
+    const Realtime::ExtensionRequest* request = LastSentRequest(cmd);
+    return request != nullptr ? request->params.GetText("").ValueOr("?") : "none";
   }
-  int CountSent(const std::string& cmd) const {
-    int n = 0;
-    for (const auto& c : Sent()) n += c == cmd ? 1 : 0;
-    return n;
-  }
-
-  std::shared_ptr<RecordingSettings> log = std::make_shared<RecordingSettings>();
-  std::shared_ptr<RecordingSocket> socket = std::make_shared<RecordingSocket>();
-  std::shared_ptr<MB::MBGameplay> logic;
-  Table::GameplayView* view = nullptr;
-  MBCardOnHand* hand = nullptr;
-  MBGameplayPlaymate* table = nullptr;
 };
 
 }  // namespace Orvane::Testing

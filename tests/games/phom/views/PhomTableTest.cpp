@@ -8,11 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/app/GameModules.h"
-#include "core/app/OrvaneMain.h"
-#include "core/events/DataHandlers.h"
-#include "core/shell/AppScenes.h"
-#include "domain/cards/CharCardEncryptor.h"
+#include "engine/controls/Image.h"
 #include "game/ingame/common.pb.h"
 #include "game/ingame/phom.pb.h"
 #include "games/phom/logic/PhomGameObserver.h"
@@ -20,19 +16,11 @@
 #include "games/phom/views/PhomCardOnHand.h"
 #include "games/phom/views/PhomGameplayPlaymate.h"
 #include "games/phom/views/PhomModule.h"
-#include "network/socket/SocketHandler.h"
-#include "support/CoreTestSupport.h"
-#include "support/protocol/ProtoFixtures.h"
-#include "support/table/ServerFakes.h"
-#include "table/hand/CardOnHands.h"
+#include "games/phom/views/PhomTableLayout.h"
+#include "support/table/GameTableFixture.h"
 #include "table/hand/CardSelect.h"
 #include "table/hand/TableWidgets.h"
-#include "table/support/TableTestSupport.h"
-#include "table/view/GameplayTable.h"
-#include "table/view/GameplayView.h"
-#include "engine/controls/Image.h"
 #include "table/view/PlayerView.h"
-#include "games/phom/views/PhomTableLayout.h"
 
 namespace Orvane::Testing {
 namespace {
@@ -47,76 +35,36 @@ std::multiset<const Card*> AsSet(const CardList& cards) { return {cards.begin(),
 
 CardList CardsOf(const std::string& text) { return Utils::CharCardEncryptor::tryDecode(text).value_or(CardList{}); }
 
-std::string CardText(const CardList& cards) {
-  std::string text;
-  for (const Card* card : cards) text += Utils::CharCardEncryptor::cardChar(card);
-  return text;
-}
-
 // Three 7s, 3-4-5 of spades, and four loose cards.
 CardList TenCards() {
   return {&Card::SPADES_7, &Card::CLUBS_7,  &Card::HEARTS_7,   &Card::SPADES_3, &Card::SPADES_4,
           &Card::SPADES_5, &Card::CLUBS_9,  &Card::DIAMONDS_J, &Card::HEARTS_K, &Card::CLUBS_A};
 }
 
-class PhomTableTest : public TableTest {
+class PhomTableTest : public GameTableFixture<Phom::PhomGameplay, PhomCardOnHand, Phom::PhomGameplayPlaymate> {
  protected:
   static constexpr std::int32_t kRoom = 9;
-  static constexpr std::int32_t kMe = 100;
 
-  void RegisterMoreTemplates(Engine::TemplateRegistry& templates) override { Table::RegisterTableTemplates(templates); }
-
-  void SetUp() override {
-    TableTest::SetUp();
-    Core::ResetApplicationState();
-    OrvaneMain::InstallSetting(log);
-    Core::Network::Socket::SocketHandler::Instance().Init(socket);
-    ingame::PB_RoomJoin join;
-    join.set_roomid(kRoom);
-    join.set_gametype(1);
-    Realtime::KvObject payload = MessagePayload(join);
-    Core::RoomHandler::Instance().SetCurrentRoom(&payload);
-    Table::TableObservers::Clear();
-    Table::TableControllers::Clear();
-    Table::HandScripts::Clear();
-    Phom::RegisterPhom();
-    services.gameName = "phom";
-    services.gameCode = 1;
-    services.mainUser = std::make_shared<Core::Model::UserInfo>();
-    services.mainUser->id = kMe;
-    services.mainUser->userName = "me";
-    services.gameConfig = std::make_shared<Core::Model::DataGameConfig>();
-    services.gameConfig->phomConfig = std::make_shared<Core::Model::PhomConfig>();
-    services.gameConfig->phomConfig->pickOrTakeTurnSeconds = 15;
-    services.gameConfig->phomConfig->throwTurnSeconds = 20;
-    services.gameConfig->phomConfig->revealPhomTurnSeconds = 25;
-    services.gameConfig->phomConfig->sendCardSeconds = 30;
-    logic = std::make_shared<Phom::PhomGameplay>();
-    services.gameLogic = logic.get();
-    logic->EnterGameplay();
-    view = Table::BuildGameplayTable(*Canvas());
-    ASSERT_NE(view, nullptr);
-    Advance(0.3);  // the hand script, the controller, then the hub's start
-    hand = view->cardOnHand->ScriptHandGame->GetComponent<PhomCardOnHand>();
-    ASSERT_NE(hand, nullptr);
-    table = view->scriptHandler->GetComponent<Phom::PhomGameplayPlaymate>();
-    ASSERT_NE(table, nullptr);
-  }
-  void TearDown() override {
+  GameTableRoom Room() const override { return {kRoom, 1, kMe, "me"}; }
+  void RegisterGame() override { Phom::RegisterPhom(); }
+  void EndGame() override {
     Phom::PhomGameObserver::Instance().EndGame();
     Phom::PhomGameObserver::Instance().delayTime = 0;
-    Table::TableObservers::Clear();
-    Table::TableControllers::Clear();
-    Table::HandScripts::Clear();
-    Core::GameModules::Clear();
-    TableTest::TearDown();
-    Core::ResetApplicationState();
+  }
+  void ConfigureServices(FakeTableServices& table) override {
+    table.gameName = "phom";
+    table.gameCode = 1;
+    table.gameConfig = std::make_shared<Core::Model::DataGameConfig>();
+    table.gameConfig->phomConfig = std::make_shared<Core::Model::PhomConfig>();
+    table.gameConfig->phomConfig->pickOrTakeTurnSeconds = 15;
+    table.gameConfig->phomConfig->throwTurnSeconds = 20;
+    table.gameConfig->phomConfig->revealPhomTurnSeconds = 25;
+    table.gameConfig->phomConfig->sendCardSeconds = 30;
   }
 
   template <class T>
   void Send(const std::string& cmd, const std::string& text) {
-    auto response = ServerEvent(cmd, FromText<T>(text));
-    logic->ProcessEvents(response.Type(), response);
+    Deliver<T>(cmd, text);
     Settle();
   }
   void Settle() {
@@ -124,13 +72,7 @@ class PhomTableTest : public TableTest {
     step.Until([&] { return logic->QueuedEventCount() == 0 && Phom::PhomGameObserver::Instance().Waiting() == 0; }, 200);
     Advance(0.5, 0.02);
   }
-  static std::string Seats(std::initializer_list<int> seats) {
-    std::string text;
-    for (int s : seats)
-      text += "positions { position: " + std::to_string(s) + " userId: " + std::to_string(kMe + s) + " username: 'p" +
-              std::to_string(s) + "' gold: 5000 } ";
-    return text;
-  }
+  static std::string Seats(std::initializer_list<int> seats) { return SeatsText(seats, 5000); }
   void Deal(const CardList& cards = TenCards(), int first = 0) {
     Send<ingame::PBRestartGame>("1l", Seats({0, 1, 2, 3}));
     Send<phompb::PB_Phom_DealCards>("1a", "cards: '" + CardText(cards) + "' firstPosition: " + std::to_string(first));
@@ -138,39 +80,13 @@ class PhomTableTest : public TableTest {
   void Throw(int seat, const Card* card, const std::string& next) {
     Send<phompb::PB_Phom_ThrowCard>("1e", "throwCard: '" + CardText({card}) + "' throwPosition: " + std::to_string(seat) + " " + next);
   }
-  Engine::Node* CardNode(const Card* card) const {
-    Table::CardSelect* select = hand->FindCard(card);
-    return select != nullptr ? &select->GetNode() : nullptr;
-  }
-  void Tap(const Card* card) {
-    Engine::Node* node = CardNode(card);
-    ASSERT_NE(node, nullptr) << card->getCardstring();
-    const Engine::Rect r = node->LocalRect();
-    engine->GetInput().InjectClick(node->LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f}));
-    Step();
-    Advance(0.5, 0.02);
-  }
-  Engine::Node* Button(const char* name) const { return hand->canvasContains->canvasButtonGame->Find(name); }
   void Press(const char* name) {
-    Engine::Node* button = Button(name);
-    ASSERT_NE(button, nullptr) << name;
-    Click(button);
-    Step();
+    if (ClickButton(name)) Step();
   }
-  std::vector<std::string> Sent() const { return socket->Commands(); }
   std::string LastCards(const std::string& cmd) const {
-    for (auto it = socket->requests.rbegin(); it != socket->requests.rend(); ++it)
-      if (const auto* ext = std::get_if<Realtime::ExtensionRequest>(&*it); ext && ext->cmd == cmd)
-        return ext->params.GetText("c").ValueOr("?");
-    return "none";
+    const Realtime::ExtensionRequest* request = LastSentRequest(cmd);
+    return request != nullptr ? request->params.GetText("c").ValueOr("?") : "none";
   }
-
-  std::shared_ptr<RecordingSettings> log = std::make_shared<RecordingSettings>();
-  std::shared_ptr<RecordingSocket> socket = std::make_shared<RecordingSocket>();
-  std::shared_ptr<Phom::PhomGameplay> logic;
-  Table::GameplayView* view = nullptr;
-  PhomCardOnHand* hand = nullptr;
-  Phom::PhomGameplayPlaymate* table = nullptr;
 };
 
 TEST_F(PhomTableTest, TheDealArrangesMeldsFirstAndTheFirstPlayerDiscardsByTappingAndPressing) {

@@ -9,13 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "core/app/GameModules.h"
-#include "core/shell/AppScenes.h"
 #include "domain/gametype/GameType.h"
 #include "engine/controls/Text.h"
-#include "core/app/OrvaneMain.h"
-#include "core/events/DataHandlers.h"
-#include "domain/cards/CharCardEncryptor.h"
 #include "game/ingame/common.pb.h"
 #include "game/ingame/sam.pb.h"
 #include "games/tienlen_sam/logic/SamGameObserver.h"
@@ -24,16 +19,9 @@
 #include "games/tienlen_sam/views/SamGameplayPlaymate.h"
 #include "games/tienlen_sam/views/SamModule.h"
 #include "games/tienlen_sam/views/TienLenModule.h"
-#include "network/socket/SocketHandler.h"
-#include "support/CoreTestSupport.h"
-#include "support/protocol/ProtoFixtures.h"
-#include "support/table/ServerFakes.h"
-#include "table/hand/CardOnHands.h"
+#include "support/table/GameTableFixture.h"
 #include "table/hand/CardSelect.h"
 #include "table/hand/TableWidgets.h"
-#include "table/support/TableTestSupport.h"
-#include "table/view/GameplayTable.h"
-#include "table/view/GameplayView.h"
 
 namespace Orvane::Testing {
 
@@ -42,76 +30,33 @@ namespace ingame = ::v2::game::message::protobuf::ingame::common;
 using Core::Model::Card;
 using Core::Model::CardList;
 
-inline std::string SamCardText(const CardList& cards) {
-  std::string text;
-  for (const Card* card : cards) text += Utils::CharCardEncryptor::cardChar(card);
-  return text;
-}
+inline std::string SamCardText(const CardList& cards) { return CardText(cards); }
 
-class SamTableTest : public TableTest {
+class SamTableTest : public GameTableFixture<Sam::SamGameplay, Sam::SamCardOnHand, Sam::SamGameplayPlaymate> {
  protected:
   static constexpr std::int32_t kRoom = 9;
-  static constexpr std::int32_t kMe = 100;
   static constexpr int kAnnounceSeconds = 15;
 
-  void RegisterMoreTemplates(Engine::TemplateRegistry& templates) override { Table::RegisterTableTemplates(templates); }
-
-  void SetUp() override {
-    TableTest::SetUp();
-    Core::ResetApplicationState();
-    OrvaneMain::InstallSetting(log);
-    Core::Network::Socket::SocketHandler::Instance().Init(socket);
-    ingame::PB_RoomJoin join;
-    join.set_roomid(kRoom);
-    join.set_gametype(GameType::SAM.getIntValue());
-    Realtime::KvObject payload = MessagePayload(join);
-    Core::RoomHandler::Instance().SetCurrentRoom(&payload);
-    Table::TableObservers::Clear();
-    Table::TableControllers::Clear();
-    Table::HandScripts::Clear();
+  GameTableRoom Room() const override { return {kRoom, GameType::SAM.getIntValue(), kMe, "me"}; }
+  // Sam's module is Tien Len's with its own rules, so both register.
+  void RegisterGame() override {
     TLDL::RegisterTienLen();
     Sam::RegisterSam();
-    services.mainUser = std::make_shared<Core::Model::UserInfo>();
-    services.mainUser->id = kMe;
-    services.mainUser->userName = "me";
-    services.gameName = std::string(GameType::SAM.getGameName());
-    services.gameConfig = std::make_shared<Core::Model::DataGameConfig>();
-    services.gameConfig->samConfig = std::make_shared<Core::Model::SamConfig>();
-    services.gameConfig->samConfig->announceSamSeconds = kAnnounceSeconds;
-    logic = std::make_shared<Sam::SamGameplay>();
-    services.gameLogic = logic.get();
-    logic->EnterGameplay();
-    view = Table::BuildGameplayTable(*Canvas());
-    ASSERT_NE(view, nullptr);
-    Advance(0.3);
-    hand = view->cardOnHand->ScriptHandGame->GetComponent<Sam::SamCardOnHand>();
-    ASSERT_NE(hand, nullptr);
-    table = view->scriptHandler->GetComponent<Sam::SamGameplayPlaymate>();
-    ASSERT_NE(table, nullptr);
   }
-  void TearDown() override {
-    Sam::SamGameObserver::Instance().EndGame();
-    Table::TableObservers::Clear();
-    Table::TableControllers::Clear();
-    Table::HandScripts::Clear();
-    Core::GameModules::Clear();
-    TableTest::TearDown();
-    Core::ResetApplicationState();
+  void EndGame() override { Sam::SamGameObserver::Instance().EndGame(); }
+  void ConfigureServices(FakeTableServices& table) override {
+    table.gameName = std::string(GameType::SAM.getGameName());
+    table.gameConfig = std::make_shared<Core::Model::DataGameConfig>();
+    table.gameConfig->samConfig = std::make_shared<Core::Model::SamConfig>();
+    table.gameConfig->samConfig->announceSamSeconds = kAnnounceSeconds;
   }
 
   template <class T>
   void Send(const std::string& cmd, const std::string& text) {
-    auto response = ServerEvent(cmd, FromText<T>(text));
-    logic->ProcessEvents(response.Type(), response);
+    Deliver<T>(cmd, text);
     Step();
   }
-  static std::string Seats(std::initializer_list<int> seats) {
-    std::string text;
-    for (int s : seats)
-      text += "positions { position: " + std::to_string(s) + " userId: " + std::to_string(kMe + s) + " username: 'p" +
-              std::to_string(s) + "' gold: 5000 } ";
-    return text;
-  }
+  static std::string Seats(std::initializer_list<int> seats) { return SeatsText(seats, 5000); }
   // Four seats (own seat 0), the own ten cards dealt; the deal animation run out.
   void Deal(const CardList& cards) {
     Send<ingame::PBRestartGame>("2h", Seats({0, 1, 2, 3}));
@@ -128,37 +73,11 @@ class SamTableTest : public TableTest {
     Settle();
   }
   void Settle() {
-    FrameStepper step(*engine, 0.02);
-    step.Until([&] { return logic->QueuedEventCount() == 0; }, 50);
+    RunOutEvents(50);
     Advance(1.5, 0.02);
   }
-  Engine::Node* CardNode(const Card* card) const {
-    Table::CardSelect* select = hand->FindCard(card);
-    return select != nullptr ? &select->GetNode() : nullptr;
-  }
-  void Tap(const Card* card) {
-    Engine::Node* node = CardNode(card);
-    ASSERT_NE(node, nullptr) << card->getCardstring();
-    const Engine::Rect r = node->LocalRect();
-    engine->GetInput().InjectClick(node->LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f}));
-    Step();
-    Advance(0.5, 0.02);
-  }
-  Engine::Node* Button(const char* name) const { return hand->canvasContains->canvasButtonGame->Find(name); }
-  void Press(const char* name) {
-    Engine::Node* button = Button(name);
-    ASSERT_NE(button, nullptr) << name;
-    Click(button);
-  }
+  void Press(const char* name) { ClickButton(name); }
   std::string Caption(const char* name) const;
-  std::vector<std::string> Sent() const { return socket->Commands(); }
-
-  std::shared_ptr<RecordingSettings> log = std::make_shared<RecordingSettings>();
-  std::shared_ptr<RecordingSocket> socket = std::make_shared<RecordingSocket>();
-  std::shared_ptr<Sam::SamGameplay> logic;
-  Table::GameplayView* view = nullptr;
-  Sam::SamCardOnHand* hand = nullptr;
-  Sam::SamGameplayPlaymate* table = nullptr;
 };
 
 }  // namespace Orvane::Testing
