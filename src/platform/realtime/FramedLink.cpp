@@ -102,6 +102,10 @@ void FramedLink::OnRead(const std::error_code& error, std::size_t bytes) {
       callbacks_ = {};
       return;
     }
+    // Closing after the flush reports nothing more: the callbacks (which
+    // may hold their owner, and so the link) go now, not at the close,
+    // which a stopped io_context may never run.
+    if (ignoreInput_) callbacks_ = {};
     if (result == FrameDecoder::Result::FrameTooLarge) {
       End(EndReason::FrameTooLarge, "frame over " + std::to_string(maxFrameBytes_) + " bytes");
       return;
