@@ -127,6 +127,22 @@ TEST_F(RealtimeServerTest, AMuteClientIsPingedThenCutAndItsSessionKept) {
   ASSERT_TRUE(Realtime::EncodeFrame(hello, bytes));
   asio::write(socket, asio::buffer(bytes));
   ASSERT_TRUE(server->WaitFor([&] { return server->LiveSessions().size() == 1; }));
+  // The clock moves only once the handshake's answer is in, as a client
+  // would do it: the server arms its timers before it answers, not before
+  // the session shows.
+  std::string received;
+  {
+    Realtime::FrameDecoder first;
+    bool answered = false;
+    std::array<char, 256> chunk{};
+    while (!answered) {
+      std::error_code error;
+      const std::size_t n = socket.read_some(asio::buffer(chunk), error);
+      ASSERT_FALSE(error) << error.message();
+      received.append(chunk.data(), n);
+      first.Feed(std::string_view(chunk.data(), n), [&](std::span<const std::uint8_t>) { answered = true; });
+    }
+  }
 
   clock->Advance(5s);
   ASSERT_TRUE(server->WaitFor([&] { return server->PingsSent() == 1; }));
@@ -140,7 +156,6 @@ TEST_F(RealtimeServerTest, AMuteClientIsPingedThenCutAndItsSessionKept) {
   EXPECT_TRUE(server->LiveSessions().empty());
 
   // What reached the peer: the handshake answer and one ping, then the end.
-  std::string received;
   std::error_code error;
   std::array<char, 256> chunk{};
   while (!error) received.append(chunk.data(), socket.read_some(asio::buffer(chunk), error));
