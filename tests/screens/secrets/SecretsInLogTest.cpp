@@ -79,7 +79,8 @@ TEST_F(SecretsInLogTest, NoPasswordCardCodeSerialReceiptOrSessionReachesTheLog) 
   const std::string receipt = app->LastRequest("iapG")->params.GetText("r").ValueOr("");
   secrets.push_back(receipt);
   secrets.push_back(nlohmann::json::parse(receipt).value("purchaseToken", std::string("?")));
-  app->Frames(20);
+  // The hall's answer comes over the socket; its message goes before the close.
+  ASSERT_TRUE(app->RunUntil([&] { return !MessageText("DialogMessageAdminView").empty(); }));
   Dismiss();
   ASSERT_TRUE(app->Press("DialogNapVangView/btnClose"));
 
@@ -87,7 +88,17 @@ TEST_F(SecretsInLogTest, NoPasswordCardCodeSerialReceiptOrSessionReachesTheLog) 
   ASSERT_TRUE(app->Press("FooterMenuView/btnStore"));
   ASSERT_TRUE(app->WaitForNode("DialogDoiThuongView/value0"));
   app->Frames(20);
-  ASSERT_TRUE(app->Press("btnViettel"));
+  // The exchange's own button, once nothing (the top-up dialog going, a
+  // loading panel) lies over it.
+  ASSERT_TRUE(app->RunUntil(
+      [&] {
+        Engine::Node* button = app->Find("DialogDoiThuongView/btnViettel");
+        if (button == nullptr) return false;
+        Engine::Node* top = app->engine.GetInput().Raycast(button->LocalToWorld(button->LocalRect().Center()));
+        return top != nullptr && top->IsChildOf(button);
+      },
+      300));
+  ASSERT_TRUE(app->Press("DialogDoiThuongView/btnViettel"));
   ASSERT_TRUE(app->Press("value0"));
   ASSERT_TRUE(app->Press("summitCard"));
   ASSERT_TRUE(app->RunUntil([] { return API::Client::APIGeneric::GetCASHOUT()->newCard; }, 400));
