@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
-#include <utility>
 
 #include "platform/realtime/FramedLink.h"
 #include "platform/realtime/Link.h"
@@ -160,9 +159,6 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
       auto pending = std::move(pending_);
       pending_.clear();
       for (auto& connection : pending) CloseConnection(connection, true);
-      for (auto& weak : std::exchange(flushing_, {})) {
-        if (auto connection = weak.lock()) connection->link->Close();
-      }
       workGuard_.reset();
       io.stop();
       Changed();
@@ -468,8 +464,6 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     if (abrupt) {
       connection->link->Close();
     } else {
-      std::erase_if(flushing_, [](const std::weak_ptr<Connection>& c) { return c.expired(); });
-      flushing_.push_back(connection);
       connection->link->CloseAfterFlush();
     }
     std::erase(pending_, connection);
@@ -806,10 +800,6 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
   int port_ = 0;
   // Server thread only: connections that have not finished their handshake.
   std::vector<std::shared_ptr<Connection>> pending_;
-  // Connections closing gracefully (their last frames still going out).
-  // Their links hold them through their callbacks until the close ends;
-  // a stop closes what is left at once, so that nothing outlives the server.
-  std::vector<std::weak_ptr<Connection>> flushing_;
 
   mutable std::mutex mutex_;
   std::map<SessionId, std::shared_ptr<SessionState>> sessions_;
