@@ -62,6 +62,13 @@ struct SessionState {
   TimerHandle keepTimer;
   TimerHandle livenessTimer;
   std::uint64_t pings = 0;
+  // What was sent while the session waited for its resume, in order: the
+  // resume delivers it, so a client that comes back within the window
+  // misses nothing. Past the bound the session can no longer resume whole,
+  // and its resume is refused instead.
+  std::vector<Transport::Frame> held;
+  std::size_t heldBytes = 0;
+  bool heldOverflow = false;
 };
 
 struct Connection {
@@ -380,9 +387,30 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     session.livenessTimer.Cancel();
   }
 
+  static constexpr std::size_t kHeldFramesMax = 4096;
+  static constexpr std::size_t kHeldBytesMax = 8u << 20;
+
   void SendFrame(SessionState& session, const Transport::Frame& frame) {
-    if (!session.connection || session.connection->stalled) return;
+    if (!session.connection) {
+      Hold(session, frame);
+      return;
+    }
+    if (session.connection->stalled) return;
     if (!session.connection->link->Send(frame)) Log("a frame over the size limit was not sent");
+  }
+
+  void Hold(SessionState& session, const Transport::Frame& frame) {
+    if (session.heldOverflow) return;
+    const std::size_t bytes = frame.ByteSizeLong();
+    if (session.held.size() >= kHeldFramesMax || session.heldBytes + bytes > kHeldBytesMax) {
+      Log("session " + std::to_string(session.id) + " was sent too much while it waited for its resume; it cannot resume");
+      session.heldOverflow = true;
+      session.held.clear();
+      session.heldBytes = 0;
+      return;
+    }
+    session.held.push_back(frame);
+    session.heldBytes += bytes;
   }
 
   // --- connections -----------------------------------------------------------
@@ -692,7 +720,14 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
         for (auto& [id, known] : sessions_) {
           if (known->token == handshake.session_token()) session = known;
         }
-        if (session) ++resumed_;
+        if (session && !session->heldOverflow) ++resumed_;
+      }
+      if (session && session->heldOverflow) {
+        reply.mutable_handshake_reply()->set_error("session lost what it was sent");
+        connection->link->Send(reply);
+        CloseConnection(connection, false);
+        EndSession(session);
+        return;
       }
       if (!session) {
         reply.mutable_handshake_reply()->set_error("unknown session");
@@ -720,6 +755,11 @@ class RealtimeServer::Impl : public std::enable_shared_from_this<RealtimeServer:
     RestartIdle(session);
     StartLiveness(session);
     SendFrame(*session, reply);
+    // What the session was sent while it waited, after the resume's answer.
+    std::vector<Transport::Frame> held = std::move(session->held);
+    session->held.clear();
+    session->heldBytes = 0;
+    for (const Transport::Frame& frame : held) SendFrame(*session, frame);
     Changed();
   }
 

@@ -23,7 +23,8 @@
 // Sessions: a handshake opens one and answers its token. A connection that
 // ends without the client's goodbye (or is cut) leaves the session kept for
 // sessionKeep; a handshake with its token within that time resumes it, user
-// and all. The idle time-out drops a session that sent no request for that
+// and all, and then gets what the session was sent meanwhile, in order (a
+// session sent more than it can hold meanwhile is refused its resume). The idle time-out drops a session that sent no request for that
 // long, with the reason "idle". A client that sends no complete frame for
 // linkTimeout (pings answered by it count) is cut like a broken link.
 //

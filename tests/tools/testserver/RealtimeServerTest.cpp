@@ -10,6 +10,7 @@
 #include <asio/ip/tcp.hpp>
 #include <asio/read.hpp>
 #include <asio/write.hpp>
+#include <algorithm>
 #include <array>
 
 #include "platform/realtime/RealtimeTestSupport.h"
@@ -60,6 +61,72 @@ TEST_F(RealtimeServerTest, ALostSessionIsKeptForItsWindowThenForgotten) {
   EXPECT_EQ(server->KnownSessions(), 1u);
   clock->Advance(1ms);
   EXPECT_TRUE(server->WaitFor([&] { return server->KnownSessions() == 0; }));
+}
+
+TEST_F(RealtimeServerTest, WhatASessionIsSentWhileItWaitsForItsResumeArrivesAfterTheResumeInOrder) {
+  Start({.sessionKeep = 10s});
+  TestClient client(clock);
+  client->SetReconnectionSeconds(10);
+  Connect(client);
+  ASSERT_TRUE(server->WaitFor([&] { return server->LiveSessions().size() == 1; }));
+  const SessionId session = server->LiveSessions().front();
+
+  server->SetRefuseConnections(true);
+  server->CutAll();
+  ASSERT_TRUE(client.WaitForEvent(EventType::ConnectionRetry));
+  ASSERT_TRUE(server->WaitFor([&] { return server->LiveConnections() == 0; }));
+  server->Push(session, "one", KvObject().PutInt("n", 1));
+  server->Push(session, "two", KvObject().PutInt("n", 2));
+  // A refused probe: the server has handled both pushes before it.
+  TestClient probe(clock);
+  probe->Connect(LocalConfig(server->Port()));
+  ASSERT_TRUE(probe.WaitForEvent(EventType::Connection));
+  EXPECT_EQ(client.Count(EventType::ExtensionResponse), 0u);
+
+  server->SetRefuseConnections(false);
+  clock->Advance(1s);  // the client's next retry
+  ASSERT_TRUE(client.WaitForEvent(EventType::ConnectionResume));
+  server->Push(session, "three", {});
+  ASSERT_TRUE(client.WaitFor([&] { return client.Count(EventType::ExtensionResponse) == 3; }));
+  std::vector<std::string> after;
+  bool resumed = false;
+  for (const auto& event : client.events) {
+    if (event.type == EventType::ConnectionResume) resumed = true;
+    if (event.type == EventType::ExtensionResponse) {
+      EXPECT_TRUE(resumed) << "a held response came before the resume";
+      after.push_back(event.params.GetText("cmd").ValueOr(""));
+    }
+  }
+  EXPECT_EQ(after, (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(server->ResumedSessions(), 1u);
+}
+
+TEST_F(RealtimeServerTest, ASessionSentMoreThanItCanHoldWhileItWaitsIsNotResumed) {
+  Start({.sessionKeep = 10s});
+  TestClient client(clock);
+  client->SetReconnectionSeconds(10);
+  Connect(client);
+  ASSERT_TRUE(server->WaitFor([&] { return server->LiveSessions().size() == 1; }));
+  const SessionId session = server->LiveSessions().front();
+  server->SetRefuseConnections(true);
+  server->CutAll();
+  ASSERT_TRUE(server->WaitFor([&] { return server->LiveConnections() == 0; }));
+  const std::string big(600 * 1024, 'x');
+  for (int i = 0; i < 16; ++i) server->Push(session, "big", KvObject().PutText("t", big));
+  TestClient probe(clock);
+  probe->Connect(LocalConfig(server->Port()));
+  ASSERT_TRUE(probe.WaitForEvent(EventType::Connection));
+  server->SetRefuseConnections(false);
+  clock->Advance(1s);
+  // Resuming with a gap would leave the client's state silently wrong.
+  ASSERT_TRUE(client.WaitForEvent(EventType::ConnectionLost));
+  EXPECT_EQ(client.Count(EventType::ConnectionResume), 0u);
+  EXPECT_EQ(client.Count(EventType::ExtensionResponse), 0u);
+  EXPECT_EQ(server->ResumedSessions(), 0u);
+  EXPECT_TRUE(server->WaitFor([&] { return server->KnownSessions() == 0; }));
+  std::lock_guard lock(logMutex);
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                          [](const std::string& line) { return line.find("cannot resume") != std::string::npos; }));
 }
 
 TEST_F(RealtimeServerTest, RefusedConnectionsAreNeverCounted) {
