@@ -311,6 +311,10 @@ void OnJoinRoom(const Extension& e) {
   }
   AnswerSlot(SceneLobby::Instance().onJoinRoomCallback, true, std::string(), 0);
   AnswerSlot(SceneLobby::Instance().onCreateRoomCallback, true, std::string(), 0);
+  // A quick join succeeds by the table opening, which is its whole answer:
+  // the slot goes without a call, or a later error (a refused move) or link
+  // loss at the table would fail the lobby's long-answered request.
+  SceneLobby::Instance().onQuickJoinRoomCallback = nullptr;
   e.generic.onAdminMessageCallback = nullptr;
   OrvaneMain::Dispatcher().onJoinGameEvent.Invoke();
   e.flow.Scene_GoTo(EScene::GameplayScene, "Gameplay");

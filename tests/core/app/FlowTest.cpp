@@ -187,6 +187,18 @@ TEST_F(FlowTest, AGiftCodeTakesOverTheAdminSlotAndARoomJoinEmptiesIt) {
   EXPECT_EQ(SceneHandler::Instance().Current()->SceneType(), EScene::GameplayScene);
 }
 
+TEST_F(FlowTest, AQuickJoinIsAnsweredByTheTableAndALaterErrorThereFailsNothingOfIt) {
+  std::vector<std::string> answers;
+  SceneLobby::Instance().QuickJoinRoom(
+      [&](bool status, const std::string& text, int) { answers.push_back(std::string(status ? "ok " : "fail ") + text); });
+  socket->DeliverExtension("rj", Payload<InGame::PB_RoomJoin>("m", "roomId: 5 roomNumber: 2 gameType: 10"));
+  EXPECT_EQ(SceneHandler::Instance().Current()->SceneType(), EScene::GameplayScene);
+  // A refused move at the table: its error is the table's, not the lobby's.
+  socket->DeliverExtension("er", Payload<Zone::PB_Error>("m", "errorMessage: 'Bài không hợp lệ'"));
+  EXPECT_TRUE(answers.empty());
+  EXPECT_FALSE(SceneGeneric::Instance().FailPendingRequests()) << "a resumed link would report a lost request";
+}
+
 TEST_F(FlowTest, AnUnreadableRoomJoinIsDroppedWithoutMovingTheFlow) {
   bool answered = false;
   SceneLobby::Instance().JoinRoom(Model::DataRoomInfo(), [&](bool, const std::string&, int) { answered = true; }, {});
