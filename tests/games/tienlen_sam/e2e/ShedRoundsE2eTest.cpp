@@ -413,14 +413,33 @@ TEST_P(ShedRoundsTest, ALinkCutMidRoundResumesWithinTheWindowAndTheRoundPlaysToI
   // The link goes down and stays down for two seconds while the table
   // plays on without the client; then the client's next retry resumes.
   const std::size_t movesBefore = Moves();
+  const auto turnBefore = side->Turn();
+  const CardList challengeBefore = side->Challenge();
   ASSERT_TRUE(CutLinkFor(*app, 2s));
   EXPECT_EQ(app->server->ResumedSessions(), 1u);
   EXPECT_EQ(app->Scene(), EScene::GameplayScene) << "a resumed session stays at its table";
   EXPECT_EQ(Moves(), movesBefore);
+  EXPECT_TRUE(!side->Running() || side->Turn() != turnBefore || side->Challenge() != challengeBefore)
+      << "the table played on while the link was down";
 
-  // The client shows what the referee holds, then plays the round out.
+  // The client shows what the referee holds.
   if (side->Running()) {
     EXPECT_TRUE(app->RunUntil([&] { return !side->Running() || TableAgrees(true); }, 3000)) << TableAgrees(true).message();
+  }
+  // A second cut right under an own move: the server has it, its answer
+  // comes after the resume and the hand settles on it.
+  if (side->Running()) {
+    ASSERT_TRUE(app->RunUntil([&] { return !side->Running() || MyTurnSettled(); }, 8000));
+    if (side->Running()) {
+      PlayMyTurn();
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(CutLinkFor(*app, 1s));
+      EXPECT_EQ(app->server->ResumedSessions(), 2u);
+      EXPECT_TRUE(app->RunUntil([&] { return !side->Running() || TableAgrees(true); }, 3000)) << TableAgrees(true).message();
+    }
+  }
+  // Then the round is played out through the hand's buttons.
+  if (side->Running()) {
     PlayOn();
     if (HasFatalFailure()) return;
   }
