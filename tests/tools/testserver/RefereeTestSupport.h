@@ -45,6 +45,17 @@ class RefereeTable final : public TestServer::ITable {
     result = r;
     turn.reset();
   }
+  // The jackpot pays from `jar` and is recorded as "je" {"u", "+", "j"}.
+  std::int64_t BurstJar(int seat, std::int64_t amount) override {
+    const std::int64_t paid = std::clamp<std::int64_t>(amount, 0, jar);
+    auto player = std::find_if(players_.begin(), players_.end(), [&](const RoundPlayer& p) { return p.seat == seat; });
+    if (paid <= 0 || player == players_.end()) return 0;
+    jar -= paid;
+    KvObject burst;
+    burst.PutText("u", player->userName).PutLong("+", paid).PutLong("j", jar);
+    sent.push_back({-1, "je", std::move(burst)});
+    return paid;
+  }
 
   // The next round: a new seed, the gold the last result left, nothing sent.
   void NextRound(std::uint64_t seed) {
@@ -91,6 +102,7 @@ class RefereeTable final : public TestServer::ITable {
   std::vector<std::pair<std::chrono::milliseconds, std::function<void(ITable&)>>> scheduled;
   std::optional<int> turn;
   std::optional<TestServer::RoundResult> result;
+  std::int64_t jar = 0;
 
  private:
   std::uint64_t seed_;
