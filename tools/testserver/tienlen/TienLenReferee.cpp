@@ -70,6 +70,10 @@ MoveVerdict TienLenReferee::Move(ITable& table, int seat, const std::string& cmd
   auto text = params.GetText("c");
   std::optional<TienLen::CardList> cards = text ? TienLen::DecodeCards(*text) : std::nullopt;
   if (!cards) return MoveVerdict::Refuse("Bài đánh không hợp lệ");
+  if (refuseNextPlay) {
+    refuseNextPlay = false;
+    return MoveVerdict::Refuse("Bài không chặn được");
+  }
   return Apply(table, round_->Play(seat, *cards));
 }
 

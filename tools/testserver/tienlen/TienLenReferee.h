@@ -39,6 +39,9 @@ class TienLenReferee final : public ITableReferee {
   const TienLen::TienLenRound* Round() const { return round_.get(); }
   // The gold result of the last round that ended.
   const std::optional<RoundResult>& LastResult() const { return lastResult_; }
+  // Refuses the next play a player sends, as one that does not beat the
+  // table; used once.
+  bool refuseNextPlay = false;
   // The result of a round from its finishing order: the winner takes one
   // stake from each other player (at most what they hold), less the fee.
   static RoundResult ResultOf(const TienLen::TienLenRound& round, const std::vector<RoundPlayer>& players,

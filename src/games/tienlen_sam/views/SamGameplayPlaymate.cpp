@@ -82,6 +82,7 @@ void SamGameplayPlaymate::SubscribeHub() {
   subscriptions_.emplace_back(hub.onGaveupGame.Add(this, [this](const auto& e) { Instance_onGaveupGame(e); }));
   subscriptions_.emplace_back(hub.onFinishGameSam.Add(this, [this](const auto& e) { Instance_FinishedGameSam(e); }));
   subscriptions_.emplace_back(hub.onJarBurn.Add(this, [this](const auto& e) { Instance_onJarBurn(e); }));
+  subscriptions_.emplace_back(hub.onThrowRefused.Add(this, [this](const auto& e) { Instance_onThrowRefused(e); }));
 }
 
 void SamGameplayPlaymate::StartHub() { SamGameObserver::Instance().StartGame(); }
@@ -302,6 +303,10 @@ void SamGameplayPlaymate::Instance_onGaveupGame(const Datagram::ResponseGaveupGa
     Service::DialogAnnounceSam::DestroyUI();
     FinishGame(data.finished);
   }
+}
+
+void SamGameplayPlaymate::Instance_onThrowRefused(const Datagram::ResponseThrowRefusedSam&) {
+  if (myCardOnHand) myCardOnHand->ThrowRefused();
 }
 
 // --- the jackpot ---------------------------------------------------------------------------------

@@ -52,6 +52,7 @@ class SamGameplayPlaymate final : public TLDL::TLDLGameplayPlaymate {
   void Instance_onGaveupGame(const Datagram::ResponseGaveupGameSam& data);
   void Instance_FinishedGameSam(const Datagram::ResponseFinishGameSam& data);
   void Instance_onJarBurn(const Core::Model::ResponseJarBurn& data);
+  void Instance_onThrowRefused(const Datagram::ResponseThrowRefusedSam& data);
 
  protected:
   Shedding::SheddingSeats* Seats() const override;

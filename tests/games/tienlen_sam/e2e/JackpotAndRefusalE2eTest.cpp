@@ -8,13 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <concepts>
 #include <memory>
+#include <optional>
 
 #include "domain/cards/CardTestSupport.h"
+#include "core/dialogs/StandardDialogs.h"
+#include "engine/controls/Text.h"
 #include "foundation/util/Convert.h"
 #include "games/tienlen_sam/logic/APISamGame.h"
 #include "games/tienlen_sam/logic/SamGameObserver.h"
+#include "games/tienlen_sam/logic/APITldlGame.h"
 #include "games/tienlen_sam/logic/SamGameplay.h"
+#include "games/tienlen_sam/logic/TLDLGameplay.h"
+#include "games/tienlen_sam/rules/SamSuggestion.h"
+#include "games/tienlen_sam/rules/TLMNSuggestion.h"
 #include "games/tienlen_sam/rules/TLCardComparators.h"
 #include "games/tienlen_sam/views/DialogAnnounceSam.h"
 #include "games/tienlen_sam/views/SamCardOnHand.h"
@@ -22,11 +30,13 @@
 #include "support/e2e/E2eClient.h"
 #include "table/dialogs/JarAndMenuDialogs.h"
 #include "table/hand/CardOnHands.h"
+#include "table/hand/CardDraggable.h"
 #include "table/hand/CardSelect.h"
 #include "table/hand/TableWidgets.h"
 #include "table/view/GameplayView.h"
 #include "table/view/PlayerView.h"
 #include "testserver/sam/SamReferee.h"
+#include "testserver/tienlen/TienLenReferee.h"
 
 namespace Orvane::Testing {
 namespace {
@@ -304,6 +314,215 @@ TEST_F(SamTableE2e, AWonSamBurstsTheJarForAnotherSeatAtTheResultAndForTheOwnSeat
   EXPECT_EQ(*app->hall->Gold("alice"), gold2 + prize + ownChange);
   EXPECT_EQ(app->hall->TotalGold(), total2 - BotChanges());
   ASSERT_TRUE(app->RunUntil([&] { return ShowsHallGold(); }, 500)) << "the own seat shows the hall's gold";
+}
+
+// --- refused plays -----------------------------------------------------------------------------
+
+// What both shedding fixtures offer the refusal round.
+template <class F>
+concept RefusalTable = requires(F& f, const CardList& cards) {
+  { f.RefereeHand() } -> std::convertible_to<CardList>;
+  { f.RefereeChallenge() } -> std::convertible_to<CardList>;
+  { f.RefereeTurn() } -> std::convertible_to<std::optional<int>>;
+  f.RefuseNextPlay();
+  { f.RefusalPending() } -> std::convertible_to<bool>;
+  { f.Suggest(cards, cards) } -> std::convertible_to<CardList>;
+  { f.PlayCommand() } -> std::convertible_to<const char*>;
+  { f.PassCommand() } -> std::convertible_to<const char*>;
+  { f.RefusalReason() } -> std::convertible_to<std::string>;
+  { f.PendingThrow() } -> std::convertible_to<bool>;
+};
+
+// Own turns are passed (or led with the lowest card) until one where the
+// hand can play; that play is refused once by the referee. The error reply
+// must bring the selected cards back down into a whole hand that still has
+// the turn, and the same play made again through the controls goes through.
+template <RefusalTable F>
+void RefusedPlayComesBackAndTheRoundPlaysOn(F& f) {
+  for (int turns = 0; turns < 40; ++turns) {
+    ASSERT_TRUE(f.app->RunUntil([&] { return f.Ended() || f.MyTurnSettled(); }, 6000));
+    ASSERT_FALSE(f.Ended()) << "the round ended before the own seat could play";
+    const CardList hand = f.RefereeHand();
+    const CardList challenge = f.RefereeChallenge();
+    const CardList suggestion = challenge.empty() ? CardList{hand.front()} : f.Suggest(hand, challenge);
+    if (suggestion.empty()) {
+      const std::size_t passes = f.app->RequestsOf(f.PassCommand());
+      ASSERT_TRUE(f.Press(TLCardOnHand::kGaveupButton));
+      ASSERT_TRUE(f.app->RunUntil([&] { return f.app->RequestsOf(f.PassCommand()) > passes; }, 100));
+      ASSERT_TRUE(f.app->RunUntil([&] { return f.Ended() || f.RefereeTurn() != f.MySeat(); }, 3000));
+      continue;
+    }
+    std::vector<Engine::Vector3> down;
+    for (const auto& card : f.Hand()->_cardsPlayer) down.push_back(card->GetNode().LocalPosition());
+    f.Tap(suggestion.front());
+    if (::testing::Test::HasFatalFailure()) return;
+    const CardList picks = f.Hand()->SelectedCards();
+    ASSERT_FALSE(picks.empty());
+    ASSERT_TRUE(f.Hand()->IsArmed(f.Hand()->btnThrow.Get()));
+
+    f.RefuseNextPlay();
+    const std::size_t sent = f.app->RequestsOf(f.PlayCommand());
+    ASSERT_TRUE(f.Press(TLCardOnHand::kThrowButton));
+    ASSERT_TRUE(f.app->RunUntil([&] { return f.app->RequestsOf(f.PlayCommand()) > sent; }, 100));
+    EXPECT_FALSE(f.RefusalPending()) << "the referee refused the play";
+    // The error reply: the picks come down, the hand is whole, the turn stays.
+    ASSERT_TRUE(f.app->RunUntil([&] { return f.Hand()->SelectedCards().empty() && !f.PendingThrow(); }, 200));
+    f.app->Frames(30);
+    EXPECT_EQ(f.Hand()->HandCards(), hand);
+    EXPECT_EQ(f.RefereeHand(), hand);
+    EXPECT_EQ(f.RefereeTurn(), f.MySeat());
+    ASSERT_EQ(f.Hand()->_cardsPlayer.size(), down.size());
+    for (std::size_t i = 0; i < down.size(); ++i) {
+      const Engine::Vector3 at = f.Hand()->_cardsPlayer[i]->GetNode().LocalPosition();
+      EXPECT_NEAR(at.x, down[i].x, 0.5f) << i;
+      EXPECT_NEAR(at.y, down[i].y, 0.5f) << "card " << i << " is back in its slot";
+    }
+    EXPECT_FALSE(f.Hand()->IsArmed(f.Hand()->btnThrow.Get()));
+
+    // The reason shows in a message over the table; closing it gives the hand back.
+    Service::DialogMessageView* reason = Service::DialogMessageView::Existing();
+    ASSERT_NE(reason, nullptr) << "the refusal's reason is shown";
+    EXPECT_EQ(reason->labelContent->GetText(), f.RefusalReason());
+    Engine::Node* close = reason->GetNode().FindDeep("ButtonNull");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(f.app->PressNode(*close));
+    ASSERT_TRUE(f.app->RunUntil([&] { return Service::DialogMessageView::Existing() == nullptr; }, 100));
+
+    // Usable again: the same play through the controls is taken this time.
+    f.Tap(suggestion.front());
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(Sorted(f.Hand()->SelectedCards()), Sorted(picks));
+    ASSERT_TRUE(f.Hand()->IsArmed(f.Hand()->btnThrow.Get()));
+    ASSERT_TRUE(f.Press(TLCardOnHand::kThrowButton));
+    ASSERT_TRUE(f.app->RunUntil([&] { return f.RefereeHand().size() == hand.size() - picks.size(); }, 200));
+    ASSERT_TRUE(f.app->RunUntil([&] { return f.Ended() || f.RefereeTurn() != f.MySeat(); }, 3000));
+    ASSERT_TRUE(f.app->RunUntil([&] { return f.Ended() || f.Hand()->HandCards() == f.RefereeHand(); }, 500));
+    return;
+  }
+  FAIL() << "no own turn with a play in 40 turns";
+}
+
+class SamRefusalE2e : public SamTableE2e {
+ public:
+  using SamTableE2e::app;
+  using SamTableE2e::Ended;
+  using SamTableE2e::Hand;
+  using SamTableE2e::MySeat;
+  using SamTableE2e::MyTurnSettled;
+  using SamTableE2e::Press;
+  using SamTableE2e::Tap;
+  CardList RefereeHand() const { return referee->Hand(MySeat()); }
+  CardList RefereeChallenge() const { return referee->Challenge(); }
+  std::optional<int> RefereeTurn() const { return referee->Turn(); }
+  void RefuseNextPlay() { referee->refuseNextPlay = true; }
+  bool RefusalPending() const { return referee->refuseNextPlay; }
+  CardList Suggest(const CardList& hand, const CardList& challenge) const {
+    return Sam::Utils::SamSuggestion::best(hand, challenge, {});
+  }
+  const char* PlayCommand() const { return "2b"; }
+  std::string RefusalReason() const { return "Bài đánh không chặn được"; }
+  const char* PassCommand() const { return "2a"; }
+  bool PendingThrow() const { return Logic()->PendingThrow().has_value(); }
+};
+
+TEST_F(SamRefusalE2e, ARefusedPlayComesBackAsTheErrorReplyAndTheHandPlaysOn) {
+  Open(100);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app->RunUntil([&] { return Phase(SamReferee::Phase::Announcing); }, 6000));
+  AwaitAnnounceButtons();
+  ASSERT_TRUE(Press(TLCardOnHand::kUnselectButton));  // "Hủy": no Sam
+  RefusedPlayComesBackAndTheRoundPlaysOn(*this);
+}
+
+class TienLenRefusalE2e : public ::testing::Test {
+ public:
+  static constexpr std::int32_t kRoom = 240;
+
+  void Open() {
+    E2eOptions options;
+    TestServer::RoomSetup room;
+    room.roomId = kRoom;
+    room.roomNumber = 1;
+    room.game = 2;
+    room.stakes = 100;
+    room.size = 4;
+    options.hall.rooms.push_back(room);
+    options.hall.bots.delay = Realtime::Milliseconds(300);
+    options.hall.bots.think = Realtime::Milliseconds(200);
+    options.hall.bots.fillTo = 4;
+    options.hall.countdown = Realtime::Milliseconds(1000);
+    options.hall.seed = 31;
+    options.hall.referees[2] = [this] {
+      auto made = std::make_unique<TestServer::TienLenReferee>();
+      referee = made.get();
+      return made;
+    };
+    app = std::make_unique<E2eClient>(std::move(options));
+    app->Start();
+    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
+    ASSERT_TRUE(app->EnterLobby("btnTlmn"));
+    ASSERT_TRUE(app->Press("btnPlayNow"));
+    ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr; }, 3000));
+  }
+  TLDL::TLDLGameplay* Logic() const { return TLDL::API::APITldlGame::GetTldlGameplay(); }
+  Table::GameplayView* View() const {
+    Engine::Node* node = app->Find(Table::GameplayView::kNodeName);
+    return node != nullptr ? node->GetComponent<Table::GameplayView>() : nullptr;
+  }
+  TLCardOnHand* Hand() const {
+    Table::GameplayView* view = View();
+    if (view == nullptr || !view->cardOnHand || !view->cardOnHand->ScriptHandGame) return nullptr;
+    return view->cardOnHand->ScriptHandGame->GetComponent<TLCardOnHand>();
+  }
+  int MySeat() const {
+    auto me = Logic() != nullptr ? Logic()->MainPlayer() : nullptr;
+    return me ? me->position : -1;
+  }
+  const TestServer::TienLen::TienLenRound* Round() const { return referee != nullptr ? referee->Round() : nullptr; }
+  bool Ended() const { return Round() == nullptr || Round()->Ended(); }
+  bool MyTurnSettled() const {
+    TLCardOnHand* hand = Hand();
+    if (Ended() || hand == nullptr || Logic() == nullptr) return false;
+    Table::CardOnHands* cards = View()->cardOnHand.Get();
+    return Round()->Turn() == MySeat() && Logic()->IsMainTurn() && Logic()->QueuedEventCount() == 0 &&
+           hand->HandCards() == Round()->Hand(MySeat()) && hand->btnThrow && hand->btnThrow->ActiveSelf() &&
+           (cards == nullptr || !cards->notAuthorizeDrag);
+  }
+  void Tap(const Card* card) {
+    Table::CardSelect* select = Hand()->FindCard(card);
+    ASSERT_NE(select, nullptr) << card->getCardstring();
+    Engine::Node& node = select->GetNode();
+    const Engine::Rect r = node.LocalRect();
+    app->engine.GetInput().InjectClick(node.LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f}));
+    app->Frames(20);
+  }
+  bool Press(const char* button) {
+    Engine::Node* node = Hand()->canvasContains->canvasButtonGame->Find(button);
+    return node != nullptr && app->PressNode(*node);
+  }
+  CardList RefereeHand() const { return Round()->Hand(MySeat()); }
+  CardList RefereeChallenge() const { return Round()->Challenge(); }
+  std::optional<int> RefereeTurn() const { return Round()->Turn(); }
+  void RefuseNextPlay() { referee->refuseNextPlay = true; }
+  bool RefusalPending() const { return referee->refuseNextPlay; }
+  CardList Suggest(const CardList& hand, const CardList& challenge) const {
+    CardList cards = hand;  // the search sorts the hand it is given
+    return TLDL::Utils::TLMNSuggestion::best(cards, challenge, {});
+  }
+  const char* PlayCommand() const { return "tc"; }
+  std::string RefusalReason() const { return "Bài không chặn được"; }
+  const char* PassCommand() const { return "gu"; }
+  bool PendingThrow() const { return Logic()->PendingThrow().has_value(); }
+
+  std::unique_ptr<E2eClient> app;
+  TestServer::TienLenReferee* referee = nullptr;
+};
+
+TEST_F(TienLenRefusalE2e, ARefusedPlayComesBackAsTheErrorReplyAndTheHandPlaysOn) {
+  Open();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(app->RunUntil([&] { return !Ended() && Hand()->HandCards().size() == 13; }, 6000));
+  RefusedPlayComesBackAndTheRoundPlaysOn(*this);
 }
 
 }  // namespace

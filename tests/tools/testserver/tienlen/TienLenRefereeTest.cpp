@@ -102,6 +102,26 @@ TEST(TienLenRefereeTest, RefusedMovesChangeNothingAndSendNothing) {
   EXPECT_EQ(table.turn, (leader + 1) % 4);
 }
 
+TEST(TienLenRefereeTest, TheRefusalHookRefusesOneLegalPlayAndChangesNothing) {
+  FakeTable table(9);
+  TienLenReferee referee;
+  referee.StartRound(table);
+  const int leader = *table.turn;
+  const TienLen::CardList hand = referee.Round()->Hand(leader);
+  const std::size_t sent = table.sent.size();
+  KvObject lowest;
+  lowest.PutText("c", TienLen::EncodeCards({hand.front()}));
+  referee.refuseNextPlay = true;
+  const MoveVerdict refused = referee.Move(table, leader, "tc", lowest);
+  EXPECT_FALSE(refused.accepted);
+  EXPECT_FALSE(refused.reason.empty());
+  EXPECT_EQ(table.sent.size(), sent);
+  EXPECT_EQ(referee.Round()->Hand(leader), hand);
+  EXPECT_EQ(table.turn, leader);
+  EXPECT_TRUE(referee.Move(table, leader, "tc", lowest).accepted) << "refused once only";
+  EXPECT_EQ(referee.Round()->Hand(leader).size(), hand.size() - 1);
+}
+
 TEST(TienLenRefereeTest, TwentySeededRoundsEndWithGoldConservedAndThePlacesInOrder) {
   std::int64_t fees = 0;
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
