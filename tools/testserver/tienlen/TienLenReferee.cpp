@@ -1,5 +1,6 @@
 #include "testserver/tienlen/TienLenReferee.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/ingame/common.pb.h"
@@ -10,6 +11,9 @@ namespace {
 
 namespace ingame = ::v2::game::message::protobuf::ingame::common;
 namespace pb = ::v2::game::message::protobuf::ingame::tlmn;
+
+// The table state of a room state sent between hands.
+constexpr int kWaiting = 1;
 
 KvObject Message(const google::protobuf::Message& message) {
   std::string bytes;
@@ -32,7 +36,10 @@ void Fill(ingame::PBPlayerPosition* out, const RoundPlayer& player) {
 void TienLenReferee::StartRound(ITable& table) {
   std::vector<int> seats;
   for (const RoundPlayer& p : table.Players()) seats.push_back(p.seat);
-  round_ = std::make_unique<TienLen::TienLenRound>(seats, ShuffledDeck(table.Seed()));
+  std::vector<int> deck = ShuffledDeck(table.Seed());
+  if (nextDeck && nextDeck->size() >= seats.size() * TienLen::TienLenRound::kHandCards) deck = std::move(*nextDeck);
+  nextDeck.reset();
+  round_ = std::make_unique<TienLen::TienLenRound>(seats, deck);
   lastResult_.reset();
   ingame::PBRestartGame restart;
   for (const RoundPlayer& p : table.Players()) Fill(restart.add_positions(), p);
@@ -42,8 +49,16 @@ void TienLenReferee::StartRound(ITable& table) {
 }
 
 bool TienLenReferee::SendTableState(ITable& table, int seat) {
-  if (!round_ || round_->Ended()) return false;
   pb::PB_TLMN_RoomState state;
+  if (!round_ || round_->Ended()) {
+    // Between hands: who sits where and the stake, so a newcomer sees the
+    // table as it waits for the next deal.
+    state.set_state(kWaiting);
+    state.mutable_roomdata()->set_roomstakes(table.Stake());
+    for (const RoundPlayer& p : table.Seated()) Fill(state.add_positions(), p);
+    table.SendTo(seat, "0", Message(state));
+    return true;
+  }
   state.set_state(3);
   state.mutable_roomdata()->set_roomstakes(table.Stake());
   for (const RoundPlayer& p : table.Players()) {
@@ -94,8 +109,26 @@ MoveVerdict TienLenReferee::Apply(ITable& table, const TienLen::TienLenRound::Ou
     table.EndRound(*lastResult_);
   } else {
     table.StartTurn(*round_->Turn(), turnLimit_);
+    if (outcome.play) OfferCutToBots(table);
   }
   return MoveVerdict::Accept();
+}
+
+void TienLenReferee::OfferCutToBots(ITable& table) {
+  const std::optional<int> cutter = round_->SeatThatMayCut();
+  if (!cutter) return;
+  const std::vector<RoundPlayer>& players = table.Players();
+  auto player = std::find_if(players.begin(), players.end(), [&](const RoundPlayer& p) { return p.seat == *cutter; });
+  if (player == players.end() || !player->bot) return;
+  const TienLen::TienLenRound* round = round_.get();
+  const TienLen::CardList challenge = round_->Challenge();
+  const int seat = *cutter;
+  table.Schedule(table.BotThink() / 2, [this, round, challenge, seat](ITable& t) {
+    // Only if nothing happened since: the same round, the same cards to cut.
+    if (round_.get() != round || round_->Ended() || round_->Challenge() != challenge) return;
+    const TienLen::CardList cut = round_->CutOf(seat);
+    if (!cut.empty() && round_->Passed(seat)) Apply(t, round_->Play(seat, cut));
+  });
 }
 
 RoundResult TienLenReferee::ResultOf(const TienLen::TienLenRound& round, const std::vector<RoundPlayer>& players,

@@ -31,7 +31,7 @@ using Table::PlayerView;
 // The card count a seat's badge is reset to at each hand.
 constexpr int kSeatFullCount = 13;
 // The result rank of a won Sam, the hand a held-back jackpot is shown for.
-constexpr int SamRankWon = 10;
+constexpr int kSamWonRank = 10;
 
 // Seconds of the announcement phase from the game configuration; 0 when
 // there is none (the ring then shows without a countdown).
@@ -344,7 +344,7 @@ void SamGameplayPlaymate::OnFinalHand(const Core::Model::DataPlayerController& h
                                       PlayerView& seat) {
   // The own seat's badge goes too: the result shows every seat bare.
   if (gpView->isMainPlayerInGame(hand.position)) seat.ShowActionPlayer(false, "");
-  if (hand.rank != SamRankWon || !userJar || !dataJar) return;
+  if (hand.rank != kSamWonRank || !userJar || !dataJar) return;
   ShowJarBurn(seat, dataJar->gold);
   DropHeldJar();
 }
