@@ -32,7 +32,11 @@ class RefereeTable final : public TestServer::ITable {
   std::int32_t FeePercent() const override { return fee_; }
   std::uint64_t Seed() const override { return seed_; }
   const std::vector<RoundPlayer>& Players() const override { return players_; }
-  std::vector<RoundPlayer> Seated() const override { return players_; }
+  std::vector<RoundPlayer> Seated() const override {
+    std::vector<RoundPlayer> all = players_;
+    all.insert(all.end(), sittingOut.begin(), sittingOut.end());
+    return all;
+  }
   void Schedule(std::chrono::milliseconds delay, std::function<void(ITable&)> fn) override {
     scheduled.push_back({delay, std::move(fn)});
   }
@@ -103,6 +107,8 @@ class RefereeTable final : public TestServer::ITable {
   std::optional<int> turn;
   std::optional<TestServer::RoundResult> result;
   std::int64_t jar = 0;
+  // Seated now but not playing this round (they sat down after its start).
+  std::vector<RoundPlayer> sittingOut;
 
  private:
   std::uint64_t seed_;

@@ -337,6 +337,9 @@ bool SamReferee::SendTableState(ITable& table, int seat) {
     player->set_giveup(passed_[i]);
     player->set_onecard(hands_[i].size() == 1);
   }
+  // Those seated since the deal watch this hand and play the next.
+  for (const RoundPlayer& p : table.Seated())
+    if (Index(p.seat) < 0) Fill(state.add_pendingpositions(), p);
   if (int index = Index(seat); index >= 0) state.set_onhandcards(Encode(hands_[static_cast<std::size_t>(index)]));
   state.set_lastthrowncards(Encode(challenge_));
   state.set_samuser(samSeat_);

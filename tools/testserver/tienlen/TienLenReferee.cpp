@@ -31,6 +31,11 @@ void Fill(ingame::PBPlayerPosition* out, const RoundPlayer& player) {
   out->set_gold(player.gold);
 }
 
+bool PlaysThisRound(const ITable& table, int seat) {
+  const std::vector<RoundPlayer>& players = table.Players();
+  return std::any_of(players.begin(), players.end(), [&](const RoundPlayer& p) { return p.seat == seat; });
+}
+
 }  // namespace
 
 void TienLenReferee::StartRound(ITable& table) {
@@ -69,6 +74,9 @@ bool TienLenReferee::SendTableState(ITable& table, int seat) {
     player->set_giveup(round_->Passed(p.seat));
     player->set_rank(round_->Rank(p.seat));
   }
+  // Those seated since the deal watch this hand and play the next.
+  for (const RoundPlayer& p : table.Seated())
+    if (!PlaysThisRound(table, p.seat)) Fill(state.add_pendingpositions(), p);
   state.set_onhandcards(TienLen::EncodeCards(round_->Hand(seat)));
   state.set_lastthrowncards(TienLen::EncodeCards(round_->Challenge()));
   if (auto turn = round_->Turn()) {

@@ -368,5 +368,25 @@ TEST(SamRefereeTest, ARefusedPlayChangesNothingAndTheSamePlayIsTakenNext) {
   EXPECT_EQ(table.Count("2f"), 1);
 }
 
+TEST(SamRefereeTest, AWatcherSeatedSinceTheDealLearnsItsSeatFromThePendingPlayers) {
+  // Seats 0 and 1 play; seat 2 sat down after the deal and watches.
+  Testing::RefereeTable table(5, {{0, 100, "p0", 100000, false}, {1, 101, "p1", 100000, true}});
+  table.sittingOut = {{2, 102, "late", 100000, false}};
+  SamReferee referee;
+  referee.StartRound(table);
+  for (bool announcing : {true, false}) {
+    SCOPED_TRACE(announcing ? "announcing" : "playing");
+    if (!announcing) table.RunScheduled();
+    ASSERT_TRUE(referee.SendTableState(table, 2));
+    const auto state = table.Last<pb::PB_Sam_RoomState>("20", 2);
+    ASSERT_EQ(state.pendingpositions_size(), 1);
+    EXPECT_EQ(state.pendingpositions(0).position(), 2);
+    EXPECT_EQ(state.pendingpositions(0).username(), "late");
+    EXPECT_EQ(state.players_size(), 2) << "the hand's players only";
+    EXPECT_TRUE(state.onhandcards().empty()) << "a watcher holds no cards";
+  }
+}
+
+
 }  // namespace
 }  // namespace Orvane::TestServer

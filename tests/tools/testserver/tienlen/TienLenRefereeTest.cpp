@@ -6,6 +6,7 @@
 #include "game/ingame/tlmn.pb.h"
 #include "games/tienlen_sam/rules/CardsOutSet.h"
 #include "testserver/tienlen/TienLenReferee.h"
+#include "tools/testserver/RefereeTestSupport.h"
 
 namespace Orvane::TestServer {
 namespace {
@@ -261,6 +262,25 @@ TEST(TienLenRefereeTest, BetweenHandsANewcomerIsToldTheSeatsAndTheStake) {
   ASSERT_TRUE(table.result.has_value());
   waiting();  // after the round's end
 }
+
+TEST(TienLenRefereeTest, AWatcherSeatedSinceTheDealLearnsItsSeatFromThePendingPlayers) {
+  Testing::RefereeTable table(5, {{0, 100, "p0", 5000, false}, {1, 101, "p1", 5000, true}, {3, 103, "p3", 5000, true}});
+  table.sittingOut = {{2, 102, "late", 5000, false}};
+  TienLenReferee referee;
+  referee.StartRound(table);
+  ASSERT_TRUE(referee.SendTableState(table, 2));
+  const auto state = table.Last<pb::PB_TLMN_RoomState>("0", 2);
+  EXPECT_EQ(state.state(), 3);
+  ASSERT_EQ(state.pendingpositions_size(), 1);
+  EXPECT_EQ(state.pendingpositions(0).position(), 2);
+  EXPECT_EQ(state.pendingpositions(0).username(), "late");
+  EXPECT_EQ(state.players_size(), 3) << "the hand's players only";
+  EXPECT_TRUE(state.onhandcards().empty()) << "a watcher holds no cards";
+  // A player of the hand is no pending player.
+  ASSERT_TRUE(referee.SendTableState(table, 0));
+  EXPECT_EQ(table.Last<pb::PB_TLMN_RoomState>("0", 0).pendingpositions_size(), 1);
+}
+
 
 }  // namespace
 }  // namespace Orvane::TestServer
