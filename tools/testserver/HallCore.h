@@ -43,6 +43,8 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   void RoomChanged(std::int32_t game) override { changedGames.insert(game); }
   void LeftTable(SessionId session) override;
   void FeeCollected(std::int64_t fee) override { fees += fee; }
+  std::int64_t TakeFromJar(std::int64_t amount) override;
+  std::int64_t Jar() const override { return jar; }
   void Log(const std::string& line) override;
   const HallSettings& Settings() const override { return settings; }
   std::int32_t NextBotId() override { return nextBotId++; }
@@ -110,6 +112,7 @@ struct HallService::Core final : TableEnv, std::enable_shared_from_this<HallServ
   std::map<SessionId, std::size_t> sent;  // extension responses per session
   std::int64_t fees = 0;
   std::int64_t treasury = 0;                 // settings.treasury at the start
+  std::int64_t jar = 0;                      // settings.jar at the start; bursts pay from it
   std::set<std::string> cardsUsed;           // code and serial of taken cards
   std::set<std::string> ordersTaken;         // store orders already credited
   struct ExchangeRecord {

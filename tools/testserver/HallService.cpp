@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <random>
 
 #include "game/ingame/common.pb.h"
@@ -223,7 +224,7 @@ void HallService::Core::SendAuth(SessionId session, const HallAccount& account) 
   auth.set_fullname(account.fullName);
   auth.set_gold(account.gold);
   auth.set_fbid(account.fbId);
-  auth.set_jar(settings.jar);
+  auth.set_jar(static_cast<std::int32_t>(std::min<std::int64_t>(jar, std::numeric_limits<std::int32_t>::max())));
   Send(session, "auth", Payload("m", auth), std::nullopt);
   if (settings.afterLogin.empty()) {
     Send(session, "cfg", Payload("", settings.config), std::nullopt);

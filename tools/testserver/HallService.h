@@ -123,6 +123,8 @@ class HallService {
   // Every account's gold, the house's and the fees: constant while gold
   // only moves.
   std::int64_t TotalGold() const;
+  // The jackpot: settings.jar at the start, less what bursts have paid.
+  std::int64_t Jar() const;
   // Extension responses the hall has sent to the session so far: a test
   // that has received as many has seen everything.
   std::size_t SentTo(SessionId session) const;

@@ -3,6 +3,8 @@
 // store pack's sandbox receipt ("iapG": "r" purchase data, "s" signature)
 // the gold of the scenario's store product, once per order.
 
+#include <algorithm>
+
 #include "game/web.pb.h"
 #include "game/zone.pb.h"
 
@@ -34,6 +36,7 @@ KvObject Payload(const std::string& key, const Message& message) {
 
 void HallService::Core::InstallTopUp() {
   treasury = settings.treasury;
+  jar = std::max<std::int64_t>(settings.jar, 0);
   Install("+c", &Core::TopUpCard);
   Install("iapG", &Core::StoreReceipt);
   hallCommands.insert("+c");
@@ -90,9 +93,20 @@ std::int64_t HallService::Treasury() const {
   return core_->treasury;
 }
 
+std::int64_t HallService::Core::TakeFromJar(std::int64_t amount) {
+  const std::int64_t paid = std::clamp<std::int64_t>(amount, 0, jar);
+  jar -= paid;
+  return paid;
+}
+
+std::int64_t HallService::Jar() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->jar;
+}
+
 std::int64_t HallService::TotalGold() const {
   std::lock_guard lock(core_->mutex);
-  std::int64_t total = core_->treasury + core_->fees;
+  std::int64_t total = core_->treasury + core_->fees + core_->jar;
   for (const auto& [name, account] : core_->accounts) total += account.gold;
   for (const auto& game : core_->zoneGames) total += game->GoldHeld();
   return total;

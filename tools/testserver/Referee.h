@@ -99,6 +99,11 @@ class ITable {
   virtual std::chrono::milliseconds BotThink() const = 0;
   // Ends the round: gold and receipts, leaves, the next countdown.
   virtual void EndRound(const RoundResult& result) = 0;
+  // The hall's jackpot bursts for a player of the round: up to amount of it
+  // goes to that player at once, outside the round's result, and the table
+  // hears "je" {"u": user name, "+": gold won, "j": the jar left} and a "$"
+  // receipt. The gold paid: 0 (nothing sent) when the jar is empty.
+  virtual std::int64_t BurstJar(int /*seat*/, std::int64_t /*amount*/) { return 0; }
 };
 
 class ITableReferee {

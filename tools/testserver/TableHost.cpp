@@ -1,6 +1,7 @@
 #include "testserver/TableHost.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/common.pb.h"
 #include "game/ingame/common.pb.h"
@@ -385,6 +386,36 @@ void TableHost::EndRound(const RoundResult& proposed) {
   env_.RoomChanged(setup_.game);
   MaybeStartCountdown();
   ScheduleBot();
+}
+
+std::int64_t TableHost::BurstJar(int position, std::int64_t amount) {
+  if (phase_ != Phase::Playing) return 0;
+  auto player = std::find_if(players_.begin(), players_.end(), [&](const RoundPlayer& p) { return p.seat == position; });
+  if (player == players_.end()) return 0;
+  const std::int64_t paid = env_.TakeFromJar(amount);
+  if (paid <= 0) return 0;
+  // The round's gold counts from here: a result paid later starts from the jar's gold too.
+  player->gold += paid;
+  std::int64_t after = player->gold;
+  if (player->bot) {
+    if (Seat* seat = AtPosition(position)) seat->botGold = after;
+  } else if (HallAccount* account = env_.Account(player->userName)) {
+    account->gold += paid;
+    after = account->gold;
+  }
+  auto clampInt = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<std::int32_t>::max()));
+  };
+  SendToAll("je", KvObject().PutText("u", player->userName).PutInt("+", clampInt(paid)).PutInt("j", clampInt(env_.Jar())));
+  ::game::message::protobuf::common::PBReceiptList receipts;
+  auto* receipt = receipts.add_receipts();
+  receipt->set_userid(player->userId);
+  receipt->set_gold(after);
+  receipt->set_goldamount(paid);
+  SendToAll("$", Payload("m", receipts));
+  env_.Log("room " + std::to_string(setup_.roomId) + ": the jackpot pays " + std::to_string(paid) + " to " +
+           player->userName);
+  return paid;
 }
 
 // --- bots --------------------------------------------------------------------

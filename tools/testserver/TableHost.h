@@ -38,6 +38,9 @@ class TableEnv {
   // The player has left the table: back to the lobby ("lj", "rs").
   virtual void LeftTable(SessionId session) = 0;
   virtual void FeeCollected(std::int64_t fee) = 0;
+  // Takes up to amount from the hall's jackpot; what it gave.
+  virtual std::int64_t TakeFromJar(std::int64_t amount) = 0;
+  virtual std::int64_t Jar() const = 0;
   virtual void Log(const std::string& line) = 0;
   virtual const HallSettings& Settings() const = 0;
   virtual std::int32_t NextBotId() = 0;
@@ -106,6 +109,7 @@ class TableHost final : private ITable {
   void Schedule(std::chrono::milliseconds delay, std::function<void(ITable&)> fn) override;
   std::chrono::milliseconds BotThink() const override;
   void EndRound(const RoundResult& result) override;
+  std::int64_t BurstJar(int seat, std::int64_t amount) override;
 
   Seat* Find(SessionId session);
   const Seat* Find(SessionId session) const;

@@ -32,7 +32,11 @@ class RefereeTable final : public TestServer::ITable {
   std::int32_t FeePercent() const override { return fee_; }
   std::uint64_t Seed() const override { return seed_; }
   const std::vector<RoundPlayer>& Players() const override { return players_; }
-  std::vector<RoundPlayer> Seated() const override { return players_; }
+  std::vector<RoundPlayer> Seated() const override {
+    std::vector<RoundPlayer> all = players_;
+    all.insert(all.end(), sittingOut.begin(), sittingOut.end());
+    return all;
+  }
   void Schedule(std::chrono::milliseconds delay, std::function<void(ITable&)> fn) override {
     scheduled.push_back({delay, std::move(fn)});
   }
@@ -44,6 +48,17 @@ class RefereeTable final : public TestServer::ITable {
   void EndRound(const TestServer::RoundResult& r) override {
     result = r;
     turn.reset();
+  }
+  // The jackpot pays from `jar` and is recorded as "je" {"u", "+", "j"}.
+  std::int64_t BurstJar(int seat, std::int64_t amount) override {
+    const std::int64_t paid = std::clamp<std::int64_t>(amount, 0, jar);
+    auto player = std::find_if(players_.begin(), players_.end(), [&](const RoundPlayer& p) { return p.seat == seat; });
+    if (paid <= 0 || player == players_.end()) return 0;
+    jar -= paid;
+    KvObject burst;
+    burst.PutText("u", player->userName).PutLong("+", paid).PutLong("j", jar);
+    sent.push_back({-1, "je", std::move(burst)});
+    return paid;
   }
 
   // The next round: a new seed, the gold the last result left, nothing sent.
@@ -91,6 +106,9 @@ class RefereeTable final : public TestServer::ITable {
   std::vector<std::pair<std::chrono::milliseconds, std::function<void(ITable&)>>> scheduled;
   std::optional<int> turn;
   std::optional<TestServer::RoundResult> result;
+  std::int64_t jar = 0;
+  // Seated now but not playing this round (they sat down after its start).
+  std::vector<RoundPlayer> sittingOut;
 
  private:
   std::uint64_t seed_;

@@ -89,6 +89,7 @@ void SamReferee::StartRound(ITable& table) {
   challengeSeat_ = -1;
   samSeat_ = -1;
   lastResult_.reset();
+  lastJackpot_.reset();
   phase_ = Phase::Announcing;
   const int round = ++round_;
 
@@ -101,16 +102,22 @@ void SamReferee::StartRound(ITable& table) {
     table.SendTo(seats_[i], "2a", Message(deal));
   }
   table.Schedule(table.BotThink(), [this, round](ITable& t) {
-    if (round == round_ && phase_ == Phase::Announcing) BotsDecline(t);
+    if (round == round_ && phase_ == Phase::Announcing) BotsAnnounceOrDecline(t);
   });
   table.Schedule(announceLimit_, [this, round](ITable& t) {
     if (round == round_ && phase_ == Phase::Announcing) EndAnnouncement(t);
   });
 }
 
-void SamReferee::BotsDecline(ITable& table) {
-  for (std::size_t i = 0; i < players_.size() && phase_ == Phase::Announcing; ++i)
-    if (players_[i].bot && !declined_[i]) Decline(table, players_[i].seat);
+void SamReferee::BotsAnnounceOrDecline(ITable& table) {
+  for (std::size_t i = 0; i < players_.size() && phase_ == Phase::Announcing; ++i) {
+    if (!players_[i].bot || declined_[i]) continue;
+    if (SamCardsOutSet::getSamCardsOut(hands_[i])) {
+      Announce(table, players_[i].seat);
+    } else {
+      Decline(table, players_[i].seat);
+    }
+  }
 }
 
 void SamReferee::Announce(ITable& table, int seat) {
@@ -167,6 +174,10 @@ MoveVerdict SamReferee::Move(ITable& table, int seat, const std::string& cmd, co
   auto text = params.GetText("c");
   std::optional<CardList> cards = text ? Orvane::Utils::CharCardEncryptor::tryDecode(*text) : std::nullopt;
   if (!cards || cards->empty()) return MoveVerdict::Refuse("Bài đánh không hợp lệ");
+  if (refuseNextPlay) {
+    refuseNextPlay = false;
+    return MoveVerdict::Refuse("Bài đánh không chặn được");
+  }
   return Play(table, seat, *cards);
 }
 
@@ -190,6 +201,11 @@ MoveVerdict SamReferee::Play(ITable& table, int seat, const CardList& cards) {
   const bool samStopped = samSeat_ >= 0 && seat != samSeat_;
   if (hand.empty() || samStopped) {
     Finish(table, hand.empty() ? seat : samSeat_, samStopped, play.mutable_finish());
+    // The jackpot bursts before the result, so the table can show it on the winning hand.
+    if (seat == samSeat_ && !samStopped && table.Stake() >= kJackpotTableStakes) {
+      const std::int64_t won = table.BurstJar(seat, static_cast<std::int64_t>(kJackpotStakes) * table.Stake());
+      if (won > 0) lastJackpot_ = JackpotWin{seat, won};
+    }
     table.SendToAll("2f", Message(play));
     table.EndRound(*lastResult_);
     return MoveVerdict::Accept();
@@ -242,7 +258,9 @@ MoveVerdict SamReferee::Pass(ITable& table, int seat) {
 void SamReferee::ActFor(ITable& table, int seat, bool suggest) {
   const CardList& hand = Hand(seat);
   if (challenge_.empty()) {
-    Play(table, seat, {Lowest(hand)});
+    // An announcer whose hand is one combination lays it all down: nothing wins the Sam as surely.
+    const bool whole = seat == samSeat_ && SamCardsOutSet::getSamCardsOut(hand).has_value();
+    Play(table, seat, whole ? CardList(hand) : CardList{Lowest(hand)});
     return;
   }
   if (suggest) {
@@ -319,6 +337,9 @@ bool SamReferee::SendTableState(ITable& table, int seat) {
     player->set_giveup(passed_[i]);
     player->set_onecard(hands_[i].size() == 1);
   }
+  // Those seated since the deal watch this hand and play the next.
+  for (const RoundPlayer& p : table.Seated())
+    if (Index(p.seat) < 0) Fill(state.add_pendingpositions(), p);
   if (int index = Index(seat); index >= 0) state.set_onhandcards(Encode(hands_[static_cast<std::size_t>(index)]));
   state.set_lastthrowncards(Encode(challenge_));
   state.set_samuser(samSeat_);

@@ -34,6 +34,10 @@ class SamReferee final : public ITableReferee {
   static constexpr int kHandCards = 10;
   // Stakes a Sam moves per opponent, either way.
   static constexpr int kSamStakes = 20;
+  // The jackpot: at tables of kJackpotTableStakes or more, a won Sam takes
+  // kJackpotStakes stakes from the hall's jar (what it holds, when less).
+  static constexpr int kJackpotTableStakes = 1000;
+  static constexpr int kJackpotStakes = 50;
   // Result ranks the client shows: winner, loser; Sam won, lost to Sam;
   // Sam failed, stopped a Sam.
   enum Rank : int { kWin = 12, kLose = 20, kSamWon = 10, kLostToSam = 21, kSamFailed = 22, kStoppedSam = 11 };
@@ -60,10 +64,19 @@ class SamReferee final : public ITableReferee {
   // The result ranks once the round is over, by seat order.
   const std::vector<int>& Ranks() const { return ranks_; }
   const std::optional<RoundResult>& LastResult() const { return lastResult_; }
+  struct JackpotWin {
+    int seat = -1;
+    std::int64_t gold = 0;
+  };
+  // The jackpot the last round paid, if it paid one.
+  const std::optional<JackpotWin>& LastJackpot() const { return lastJackpot_; }
 
   // The deck (card indices) of the next deal instead of the seeded one;
   // used once.
   std::optional<std::vector<int>> nextDeck;
+  // Refuses the next play a player sends, as one that does not beat the
+  // table; used once.
+  bool refuseNextPlay = false;
 
  private:
   int Index(int seat) const;
@@ -77,7 +90,8 @@ class SamReferee final : public ITableReferee {
   void Finish(ITable& table, int winnerSeat, bool samStopped, ::v2::game::message::protobuf::ingame::sam::PB_Sam_Finish* out);
   // The bot's or the timed-out player's play: the suggestion, the lowest card when leading, or a pass.
   void ActFor(ITable& table, int seat, bool suggest);
-  void BotsDecline(ITable& table);
+  // Each bot announces when its ten cards make one combination, else declines.
+  void BotsAnnounceOrDecline(ITable& table);
 
   std::chrono::milliseconds turnLimit_;
   std::chrono::milliseconds announceLimit_;
@@ -94,6 +108,7 @@ class SamReferee final : public ITableReferee {
   int round_ = 0;  // bumps at each deal, so a stale phase timer does nothing
   Phase phase_ = Phase::None;
   std::optional<RoundResult> lastResult_;
+  std::optional<JackpotWin> lastJackpot_;
 };
 
 }  // namespace Orvane::TestServer

@@ -1,5 +1,6 @@
 #include "testserver/tienlen/TienLenReferee.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/ingame/common.pb.h"
@@ -10,6 +11,9 @@ namespace {
 
 namespace ingame = ::v2::game::message::protobuf::ingame::common;
 namespace pb = ::v2::game::message::protobuf::ingame::tlmn;
+
+// The table state of a room state sent between hands.
+constexpr int kWaiting = 1;
 
 KvObject Message(const google::protobuf::Message& message) {
   std::string bytes;
@@ -27,12 +31,20 @@ void Fill(ingame::PBPlayerPosition* out, const RoundPlayer& player) {
   out->set_gold(player.gold);
 }
 
+bool PlaysThisRound(const ITable& table, int seat) {
+  const std::vector<RoundPlayer>& players = table.Players();
+  return std::any_of(players.begin(), players.end(), [&](const RoundPlayer& p) { return p.seat == seat; });
+}
+
 }  // namespace
 
 void TienLenReferee::StartRound(ITable& table) {
   std::vector<int> seats;
   for (const RoundPlayer& p : table.Players()) seats.push_back(p.seat);
-  round_ = std::make_unique<TienLen::TienLenRound>(seats, ShuffledDeck(table.Seed()));
+  std::vector<int> deck = ShuffledDeck(table.Seed());
+  if (nextDeck && nextDeck->size() >= seats.size() * TienLen::TienLenRound::kHandCards) deck = std::move(*nextDeck);
+  nextDeck.reset();
+  round_ = std::make_unique<TienLen::TienLenRound>(seats, deck);
   lastResult_.reset();
   ingame::PBRestartGame restart;
   for (const RoundPlayer& p : table.Players()) Fill(restart.add_positions(), p);
@@ -42,8 +54,16 @@ void TienLenReferee::StartRound(ITable& table) {
 }
 
 bool TienLenReferee::SendTableState(ITable& table, int seat) {
-  if (!round_ || round_->Ended()) return false;
   pb::PB_TLMN_RoomState state;
+  if (!round_ || round_->Ended()) {
+    // Between hands: who sits where and the stake, so a newcomer sees the
+    // table as it waits for the next deal.
+    state.set_state(kWaiting);
+    state.mutable_roomdata()->set_roomstakes(table.Stake());
+    for (const RoundPlayer& p : table.Seated()) Fill(state.add_positions(), p);
+    table.SendTo(seat, "0", Message(state));
+    return true;
+  }
   state.set_state(3);
   state.mutable_roomdata()->set_roomstakes(table.Stake());
   for (const RoundPlayer& p : table.Players()) {
@@ -54,6 +74,9 @@ bool TienLenReferee::SendTableState(ITable& table, int seat) {
     player->set_giveup(round_->Passed(p.seat));
     player->set_rank(round_->Rank(p.seat));
   }
+  // Those seated since the deal watch this hand and play the next.
+  for (const RoundPlayer& p : table.Seated())
+    if (!PlaysThisRound(table, p.seat)) Fill(state.add_pendingpositions(), p);
   state.set_onhandcards(TienLen::EncodeCards(round_->Hand(seat)));
   state.set_lastthrowncards(TienLen::EncodeCards(round_->Challenge()));
   if (auto turn = round_->Turn()) {
@@ -70,6 +93,10 @@ MoveVerdict TienLenReferee::Move(ITable& table, int seat, const std::string& cmd
   auto text = params.GetText("c");
   std::optional<TienLen::CardList> cards = text ? TienLen::DecodeCards(*text) : std::nullopt;
   if (!cards) return MoveVerdict::Refuse("Bài đánh không hợp lệ");
+  if (refuseNextPlay) {
+    refuseNextPlay = false;
+    return MoveVerdict::Refuse("Bài không chặn được");
+  }
   return Apply(table, round_->Play(seat, *cards));
 }
 
@@ -90,8 +117,26 @@ MoveVerdict TienLenReferee::Apply(ITable& table, const TienLen::TienLenRound::Ou
     table.EndRound(*lastResult_);
   } else {
     table.StartTurn(*round_->Turn(), turnLimit_);
+    if (outcome.play) OfferCutToBots(table);
   }
   return MoveVerdict::Accept();
+}
+
+void TienLenReferee::OfferCutToBots(ITable& table) {
+  const std::optional<int> cutter = round_->SeatThatMayCut();
+  if (!cutter) return;
+  const std::vector<RoundPlayer>& players = table.Players();
+  auto player = std::find_if(players.begin(), players.end(), [&](const RoundPlayer& p) { return p.seat == *cutter; });
+  if (player == players.end() || !player->bot) return;
+  const TienLen::TienLenRound* round = round_.get();
+  const TienLen::CardList challenge = round_->Challenge();
+  const int seat = *cutter;
+  table.Schedule(table.BotThink() / 2, [this, round, challenge, seat](ITable& t) {
+    // Only if nothing happened since: the same round, the same cards to cut.
+    if (round_.get() != round || round_->Ended() || round_->Challenge() != challenge) return;
+    const TienLen::CardList cut = round_->CutOf(seat);
+    if (!cut.empty() && round_->Passed(seat)) Apply(t, round_->Play(seat, cut));
+  });
 }
 
 RoundResult TienLenReferee::ResultOf(const TienLen::TienLenRound& round, const std::vector<RoundPlayer>& players,

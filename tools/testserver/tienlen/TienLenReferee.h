@@ -10,7 +10,8 @@
 //   client -> server: "tc" {"c": cards}  a play;  "gu" {}  a pass
 //   server -> client: "2" PBRestartGame, "0d" PB_TLMN_DealCards (to each
 //   player), "0t" PB_TLMN_ThrowCards, "0g" PB_TLMN_GiveUp, "0" PB_TLMN_RoomState
-//   (to a player who arrives mid-round), each under "m".
+//   (to a player who arrives: the hand mid-round, the seats between hands),
+//   each under "m".
 
 #include <chrono>
 #include <memory>
@@ -39,6 +40,11 @@ class TienLenReferee final : public ITableReferee {
   const TienLen::TienLenRound* Round() const { return round_.get(); }
   // The gold result of the last round that ended.
   const std::optional<RoundResult>& LastResult() const { return lastResult_; }
+  // Refuses the next play a player sends, as one that does not beat the
+  // table; used once.
+  bool refuseNextPlay = false;
+  // The deck (card indices) of the next deal instead of the seeded one; used once.
+  std::optional<std::vector<int>> nextDeck;
   // The result of a round from its finishing order: the winner takes one
   // stake from each other player (at most what they hold), less the fee.
   static RoundResult ResultOf(const TienLen::TienLenRound& round, const std::vector<RoundPlayer>& players,
@@ -46,6 +52,9 @@ class TienLenReferee final : public ITableReferee {
 
  private:
   MoveVerdict Apply(ITable& table, const TienLen::TienLenRound::Outcome& outcome);
+  // A bot that passed and holds four consecutive pairs cuts the play on the
+  // table out of turn, halfway through the next player's think time.
+  void OfferCutToBots(ITable& table);
 
   std::chrono::milliseconds turnLimit_;
   std::unique_ptr<TienLen::TienLenRound> round_;

@@ -122,14 +122,42 @@ std::optional<int> TienLenRound::NextWithCards(int fromIndex) const {
 
 std::optional<int> TienLenRound::SeatThatMayCut() const {
   if (ended_ || challenge_.empty() || !CuttableByFourPairs(challenge_)) return std::nullopt;
-  for (std::size_t i = 0; i < seats_.size(); ++i) {
-    if (!passed_[i] || hands_[i].empty()) continue;
-    CardList hand = hands_[i];
-    if (!CardsOutSet::IsFourStraightCoupleInHand(hand)) continue;
-    CardList cut = CardsOutSet::FourStraightCoupleInHand(hand);
-    if (cut.size() == 8 && Beats(cut, challenge_)) return seats_[i];
-  }
+  for (std::size_t i = 0; i < seats_.size(); ++i)
+    if (passed_[i] && !CutOf(seats_[i]).empty()) return seats_[i];
   return std::nullopt;
+}
+
+CardList TienLenRound::CutOf(int seat) const {
+  const int i = Index(seat);
+  if (ended_ || i < 0 || challenge_.empty() || !CuttableByFourPairs(challenge_)) return {};
+  CardList hand = hands_[static_cast<std::size_t>(i)];
+  if (hand.empty() || !CardsOutSet::IsFourStraightCoupleInHand(hand)) return {};
+  CardList cut = CardsOutSet::FourStraightCoupleInHand(hand);
+  return cut.size() == 8 && Beats(cut, challenge_) ? cut : CardList{};
+}
+
+CardList TienLenRound::ChopOnTwos(int seat) const {
+  const CardsOutType table = CardsOutSet::Classify(challenge_);
+  if (table != CardsOutType::HEO && table != CardsOutType::COUPLE_HEO) return {};
+  CardList hand = Hand(seat);
+  // The hint engine's candidates, and (its search against a 2 is partial)
+  // every four of a kind and the hand's four consecutive pairs as well.
+  std::vector<CardList> candidates = TLDL::Utils::TLMNSuggestion::findAllCard(hand, challenge_);
+  for (const Card* card : hand) {
+    CardList same;
+    for (const Card* other : hand)
+      if (other->rank == card->rank) same.push_back(other);
+    if (same.size() == 4 && same.front() == card) candidates.push_back(same);
+  }
+  if (CardsOutSet::IsFourStraightCoupleInHand(hand)) candidates.push_back(CardsOutSet::FourStraightCoupleInHand(hand));
+  std::optional<CardList> weakest;
+  for (const CardList& candidate : candidates) {
+    const CardsOutType type = CardsOutSet::Classify(candidate);
+    if (type != CardsOutType::QUADRO && type != CardsOutType::FOUR_STRAIGHT_COUPLE) continue;
+    if (!Beats(candidate, challenge_)) continue;
+    if (!weakest || Beats(*weakest, candidate)) weakest = candidate;
+  }
+  return weakest.value_or(CardList{});
 }
 
 pb::PB_TLMN_DealCards TienLenRound::DealOf(int seat) const {
@@ -252,6 +280,7 @@ TienLenRound::Outcome TienLenRound::TimeOut(int seat) {
 TienLenRound::Outcome TienLenRound::BotMove(int seat) {
   if (ended_ || seat != turn_) return Refused("Chưa đến lượt của bạn");
   if (challenge_.empty()) return Accept(seat, {Hand(seat).front()});
+  if (CardList chop = ChopOnTwos(seat); !chop.empty()) return Play(seat, chop);
   CardList hand = Hand(seat);
   CardList suggestion = TLDL::Utils::TLMNSuggestion::best(hand, challenge_, {});
   if (!suggestion.empty() && Beats(suggestion, challenge_)) return Play(seat, suggestion);

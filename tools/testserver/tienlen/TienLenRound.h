@@ -46,8 +46,9 @@ class TienLenRound {
   // What a seat whose time ran out does: the leader plays its lowest card,
   // anyone else passes.
   Outcome TimeOut(int seat);
-  // What a bot does: the rules engine's suggestion, or its lowest card when
-  // it leads, or a pass.
+  // What a bot does: on a 2 or a pair of 2s the chop it holds (four of a
+  // kind or four consecutive pairs that beat it), else the rules engine's
+  // suggestion, or its lowest card when it leads, or a pass.
   Outcome BotMove(int seat);
 
   // --- state the client can see ---
@@ -65,6 +66,12 @@ class TienLenRound {
   // A seat that passed this round and could cut the cards on the table with
   // four consecutive pairs now (the cut the referee must wait for).
   std::optional<int> SeatThatMayCut() const;
+  // That seat's cut: the four consecutive pairs of its hand; empty for any
+  // other seat.
+  CardList CutOf(int seat) const;
+  // The weakest chop of the seat's hand that beats the 2 or pair of 2s on the
+  // table: four of a kind or four consecutive pairs; empty when there is none.
+  CardList ChopOnTwos(int seat) const;
   // The deal message of one seat.
   pb::PB_TLMN_DealCards DealOf(int seat) const;
 

@@ -15,7 +15,10 @@ SamGameplay* APISamGame::GetSamGameplay() {
   return dynamic_cast<SamGameplay*>(Table::TableServices::Current().GameLogic());
 }
 
-void APISamGame::SamThrowCard(const CardList& cards) { OrvaneMain::Socket().Request(SamRequestPool::GetThrowCardsRequest(cards)); }
+void APISamGame::SamThrowCard(const CardList& cards) {
+  if (SamGameplay* game = GetSamGameplay()) game->NoteThrowSent(cards);
+  OrvaneMain::Socket().Request(SamRequestPool::GetThrowCardsRequest(cards));
+}
 void APISamGame::SamGiveUp() { OrvaneMain::Socket().Request(SamRequestPool::GetGiveUpRequest()); }
 void APISamGame::SamAnounce() { OrvaneMain::Socket().Request(SamRequestPool::GetAnounceRequest()); }
 void APISamGame::SamCancelAnounce() { OrvaneMain::Socket().Request(SamRequestPool::GetCancelAnounceRequest()); }

@@ -171,4 +171,15 @@ class ResponseThrowCardGameSam : public DataModel {
       : cards(std::move(cards)), throwPosition(throwPosition), oneCard(oneCard), finished(std::move(finished)) {}
 };
 
+// The server refused the own play it was sent (its error reply came instead
+// of the play): the hand keeps its cards and the player chooses again.
+class ResponseThrowRefusedSam : public DataModel {
+ public:
+  CardList cards;
+  std::string message;
+  ORVANE_MEMBERS(ResponseThrowRefusedSam, DataModel)
+  ResponseThrowRefusedSam() = default;
+  ResponseThrowRefusedSam(CardList cards, std::string message) : cards(std::move(cards)), message(std::move(message)) {}
+};
+
 }  // namespace Orvane::Sam::Datagram

@@ -15,7 +15,7 @@ using SamHub = Table::GameEventHub<ResponseMCommand, ResponseStartGame, Response
                                    ResponseRoomStateGameSam, ResponseRestartGameSam, ResponseDealCardGameSam,
                                    ResponseSamAnnounceGame, ResponseSamCancelAnnounceGame, ResponseSamNextAnnoumce,
                                    ResponseCountDownGameSam, ResponseThrowCardGameSam, ResponseGaveupGameSam,
-                                   ResponseFinishGameSam, ResponseJarBurn>;
+                                   ResponseFinishGameSam, ResponseJarBurn, ResponseThrowRefusedSam>;
 }  // namespace Detail
 
 // The Sam event hub: the typed events of the Sam table's view events, raised
@@ -42,6 +42,7 @@ class SamGameObserver final : public Detail::SamHub {
   Ev<Datagram::ResponseCountDownGameSam>& onCountDown = On<Datagram::ResponseCountDownGameSam>();
   Ev<Datagram::ResponseGaveupGameSam>& onGaveupGame = On<Datagram::ResponseGaveupGameSam>();
   Ev<Datagram::ResponseFinishGameSam>& onFinishGameSam = On<Datagram::ResponseFinishGameSam>();
+  Ev<Datagram::ResponseThrowRefusedSam>& onThrowRefused = On<Datagram::ResponseThrowRefusedSam>();
 
   // Listens and lets the Sam logic release its queued events.
   void StartGame();

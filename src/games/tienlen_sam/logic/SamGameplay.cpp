@@ -6,6 +6,7 @@
 #include "foundation/logging/Logger.h"
 #include "foundation/util/Utility.h"
 #include "game/ingame/common.pb.h"
+#include "game/zone.pb.h"
 #include "games/tienlen_sam/logic/SamCommand.h"
 #include "games/tienlen_sam/rules/SamCardsOutSet.h"
 #include "games/tienlen_sam/rules/SamSuggestion.h"
@@ -74,7 +75,7 @@ void SamGameplay::ProcessEvents(const std::string& eventType, const Core::Model:
       {Cmd::SAM_NEXT_CMD, &SamGameplay::OnFirstPlayer},      {Cmd::SAM_ANNOUNCE_CMD, &SamGameplay::OnAnnounce},
       {Cmd::SAM_CANCEL, &SamGameplay::OnCancel},             {Cmd::SAM_THROWCARD_CMD, &SamGameplay::OnThrowCards},
       {Cmd::SAM_GIVEUP_CMD, &SamGameplay::OnGiveUp},         {Cmd::SAM_FINISHED_CMD, &SamGameplay::OnFinish},
-      {Cmd::SAM_RESTART, &SamGameplay::OnRestart},
+      {Cmd::SAM_RESTART, &SamGameplay::OnRestart},            {S2C::ERROR_COMMAND, &SamGameplay::OnError},
   };
   for (const Route& route : kRoutes)
     if (cmd == route.code) return (this->*route.handler)(cmd, payload);
@@ -183,6 +184,8 @@ void SamGameplay::OnThrowCards(const std::string& cmd, const Realtime::KvObject*
     });
     challenge = *cards;
     challengePosition = message->throwposition();
+    if (PlayerPtr thrower = GetPlayerWithPosition(message->throwposition()); thrower && IsMainPlayer(thrower->id))
+      pendingThrow_.reset();
   } else {
     cards->clear();
   }
@@ -240,7 +243,19 @@ void SamGameplay::OnRestart(const std::string& cmd, const Realtime::KvObject* pa
   ListPlayerInGame = Orvane::Utils::Helper::parseGameUser(message->positions());
   PendingPlayer.clear();
   phase_ = Phase::Idle;
+  pendingThrow_.reset();
   DispathToClient(cmd, std::make_shared<Datagram::ResponseRestartGameSam>());
+}
+
+void SamGameplay::OnError(const std::string& cmd, const Realtime::KvObject* payload) {
+  // The error reply is the server's answer to a refused play; other errors
+  // belong to the rest of the application.
+  if (!pendingThrow_) return;
+  auto error = Orvane::Utils::Utility::ProtobufToObject<::game::message::protobuf::zone::PB_Error>(payload, "m");
+  CardList refused = std::move(*pendingThrow_);
+  pendingThrow_.reset();
+  DispathToClient(cmd, std::make_shared<Datagram::ResponseThrowRefusedSam>(std::move(refused),
+                                                                          error ? error->errormessage() : std::string()));
 }
 
 void SamGameplay::OnRoomState(const std::string& cmd, const Realtime::KvObject* payload) {

@@ -53,6 +53,9 @@ class SamGameplay final : public Core::Model::AbstractGameplay<Models::SamPlayer
   const CardList& Challenge() const { return challenge; }
   std::int32_t ChallengePosition() const { return challengePosition; }
   Phase HandPhase() const { return phase_; }
+  // The own play sent and not yet answered: the error reply refuses it.
+  void NoteThrowSent(const CardList& cards) { pendingThrow_ = cards; }
+  const std::optional<CardList>& PendingThrow() const { return pendingThrow_; }
 
   // --- IGameplay --------------------------------------------------------------------
   void EnterGameplay() override;
@@ -81,12 +84,14 @@ class SamGameplay final : public Core::Model::AbstractGameplay<Models::SamPlayer
   void OnGiveUp(const std::string& cmd, const Realtime::KvObject* payload);
   void OnFinish(const std::string& cmd, const Realtime::KvObject* payload);
   void OnRestart(const std::string& cmd, const Realtime::KvObject* payload);
+  void OnError(const std::string& cmd, const Realtime::KvObject* payload);
   void RebuildRoomState(const std::string& cmd, const ::v2::game::message::protobuf::ingame::sam::PB_Sam_RoomState& state);
   // The seat starts its (announcement) turn: logged and false when nobody holds it.
   bool StartTurn(const std::string& cmd, std::int32_t seat);
 
   std::int32_t betAmount_ = 0;
   Phase phase_ = Phase::Idle;
+  std::optional<CardList> pendingThrow_;
 };
 
 // The final-hands parser.

@@ -5,12 +5,14 @@
 #include "core/sound/OrvaneSound.h"
 #include "engine/Engine.h"
 #include "foundation/logging/Logger.h"
+#include "foundation/util/Convert.h"
 #include "games/tienlen_sam/logic/APISamGame.h"
 #include "games/tienlen_sam/logic/SamGameObserver.h"
 #include "core/dialogs/DialogService.h"
 #include "games/tienlen_sam/views/DialogAnnounceSam.h"
 #include "games/tienlen_sam/views/SamCardOnHand.h"
 #include "table/dialogs/CountdownDialogs.h"
+#include "table/dialogs/JarAndMenuDialogs.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/CardSelect.h"
 #include "table/hand/TableWidgets.h"
@@ -28,6 +30,8 @@ using Table::PlayerView;
 
 // The card count a seat's badge is reset to at each hand.
 constexpr int kSeatFullCount = 13;
+// The result rank of a won Sam, the hand a held-back jackpot is shown for.
+constexpr int kSamWonRank = 10;
 
 // Seconds of the announcement phase from the game configuration; 0 when
 // there is none (the ring then shows without a countdown).
@@ -77,6 +81,8 @@ void SamGameplayPlaymate::SubscribeHub() {
   subscriptions_.emplace_back(hub.onThrowCardGame.Add(this, [this](const auto& e) { Instance_onThrowCard(e); }));
   subscriptions_.emplace_back(hub.onGaveupGame.Add(this, [this](const auto& e) { Instance_onGaveupGame(e); }));
   subscriptions_.emplace_back(hub.onFinishGameSam.Add(this, [this](const auto& e) { Instance_FinishedGameSam(e); }));
+  subscriptions_.emplace_back(hub.onJarBurn.Add(this, [this](const auto& e) { Instance_onJarBurn(e); }));
+  subscriptions_.emplace_back(hub.onThrowRefused.Add(this, [this](const auto& e) { Instance_onThrowRefused(e); }));
 }
 
 void SamGameplayPlaymate::StartHub() { SamGameObserver::Instance().StartGame(); }
@@ -205,6 +211,7 @@ void SamGameplayPlaymate::Instance_onAnnoumceSam(const Datagram::ResponseSamAnno
     if (PlayerView* v = Table::GameplayView::ViewOf(g)) v->ShowActionPlayer(false, kAnnounceBadge);
   if (PlayerView* seat = SeatOf(data.announcePosition)) seat->ShowActionPlayer(true, kAnnounceBadge);
   EndOwnAnnouncement(data.announcePosition);
+  DropHeldJar();
 }
 
 void SamGameplayPlaymate::Instance_onCancelAnnoumceSam(const Datagram::ResponseSamCancelAnnounceGame& data) {
@@ -212,6 +219,9 @@ void SamGameplayPlaymate::Instance_onCancelAnnoumceSam(const Datagram::ResponseS
   if (PlayerView* seat = SeatOf(data.cancelPosition)) seat->ShowActionPlayer(true, kCancelBadge);
   if (gpView->isMainPlayerInGame(data.cancelPosition))
     if (SamCardOnHand* hand = SamHand()) hand->DeacttiveButtonAnnoumceSam();
+  if (userJar)
+    if (Table::GroupUser* seat = gpView->GetPlayerInGameWithPosition(data.cancelPosition))
+      if (seat->location == userJar->location) DropHeldJar();
 }
 
 void SamGameplayPlaymate::Instance_onNextAnnoumceSam(const Datagram::ResponseSamNextAnnoumce& data) {
@@ -220,6 +230,7 @@ void SamGameplayPlaymate::Instance_onNextAnnoumceSam(const Datagram::ResponseSam
   for (const Table::GroupUser& g : gpView->listUser)
     if (PlayerView* v = Table::GameplayView::ViewOf(g)) v->ShowActionPlayer(false, kAnnounceBadge);
   EndOwnAnnouncement(data.firstPosition);
+  DropHeldJar();
 }
 
 // --- the play ------------------------------------------------------------------------------------
@@ -292,6 +303,50 @@ void SamGameplayPlaymate::Instance_onGaveupGame(const Datagram::ResponseGaveupGa
     Service::DialogAnnounceSam::DestroyUI();
     FinishGame(data.finished);
   }
+}
+
+void SamGameplayPlaymate::Instance_onThrowRefused(const Datagram::ResponseThrowRefusedSam&) {
+  if (myCardOnHand) myCardOnHand->ThrowRefused();
+}
+
+// --- the jackpot ---------------------------------------------------------------------------------
+
+void SamGameplayPlaymate::ShowJarBurn(PlayerView& seat, std::int64_t gold) {
+  Service::DialogService::Show(std::make_shared<Service::DialogJarBurn>(
+      seat.namePlayer(), 0, Util::Convert::ConvertShortcutM_Money(gold), seat.spAvatarProfile));
+}
+
+void SamGameplayPlaymate::DropHeldJar() {
+  userJar.reset();
+  dataJar.reset();
+}
+
+void SamGameplayPlaymate::Instance_onJarBurn(const Core::Model::ResponseJarBurn& data) {
+  if (!gpView) return;
+  const std::string winner = data.name.value_or("");
+  DropHeldJar();
+  for (const Table::GroupUser& group : gpView->listUser) {
+    PlayerView* seat = Table::GameplayView::ViewOf(group);
+    if (seat == nullptr || seat->username() != winner) continue;
+    if (gpView->isMainPlayerInGame(seat->positionUser())) {
+      ShowJarBurn(*seat, data.gold);
+      return;
+    }
+    userJar = group;
+    dataJar = data;
+    return;
+  }
+  // Nobody at the table is called so: kept without a seat, never shown.
+  dataJar = data;
+}
+
+void SamGameplayPlaymate::OnFinalHand(const Core::Model::DataPlayerController& hand, Table::GroupUser&,
+                                      PlayerView& seat) {
+  // The own seat's badge goes too: the result shows every seat bare.
+  if (gpView->isMainPlayerInGame(hand.position)) seat.ShowActionPlayer(false, "");
+  if (hand.rank != kSamWonRank || !userJar || !dataJar) return;
+  ShowJarBurn(seat, dataJar->gold);
+  DropHeldJar();
 }
 
 void SamGameplayPlaymate::Instance_FinishedGameSam(const Datagram::ResponseFinishGameSam& data) {

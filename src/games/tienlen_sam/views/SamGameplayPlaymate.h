@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "games/tienlen_sam/logic/SamDatagram.h"
 #include "games/tienlen_sam/views/TLDLGameplayPlaymate.h"
+#include "network/model/TableEvents.h"
 
 namespace Orvane::Sam {
 
@@ -20,7 +23,8 @@ class SamRank {
 // passes, round ends, the result with the losers' cards) for the events of
 // the Sam hub, plus the announcement phase after each deal (the ring, the
 // "Báo sâm" and "Hủy" buttons, the badges), the one-card warning and the Sam
-// result pictures.
+// result pictures, and a jackpot burst of another player held back until the
+// result shows the hand that won it.
 class SamGameplayPlaymate final : public TLDL::TLDLGameplayPlaymate {
  public:
   static constexpr const char* kOneCardText = "Còn một quân bài";
@@ -28,6 +32,12 @@ class SamGameplayPlaymate final : public TLDL::TLDLGameplayPlaymate {
   static constexpr const char* kCancelBadge = "huy_sam";
 
   explicit SamGameplayPlaymate(Engine::Node* node) : TLDLGameplayPlaymate(node) {}
+
+  // A jackpot burst for another seat, held back until the result shows a
+  // won Sam (rank 10); an announcement, the end of the announcement phase or
+  // that seat's cancellation drops it. No seat: the name matched nobody.
+  std::optional<Table::GroupUser> userJar;
+  std::optional<Core::Model::ResponseJarBurn> dataJar;
 
   SamCardOnHand* SamHand() const;
 
@@ -41,6 +51,8 @@ class SamGameplayPlaymate final : public TLDL::TLDLGameplayPlaymate {
   void Instance_onThrowCard(const Datagram::ResponseThrowCardGameSam& data);
   void Instance_onGaveupGame(const Datagram::ResponseGaveupGameSam& data);
   void Instance_FinishedGameSam(const Datagram::ResponseFinishGameSam& data);
+  void Instance_onJarBurn(const Core::Model::ResponseJarBurn& data);
+  void Instance_onThrowRefused(const Datagram::ResponseThrowRefusedSam& data);
 
  protected:
   Shedding::SheddingSeats* Seats() const override;
@@ -49,12 +61,16 @@ class SamGameplayPlaymate final : public TLDL::TLDLGameplayPlaymate {
   void EndHub() override;
   const Engine::Sprite* RankSprite(int rank) const override { return SamRank::GetSpriteRankGameSam(rank); }
   bool ChopsByFourPairs() const override { return false; }
+  void OnFinalHand(const Core::Model::DataPlayerController& hand, Table::GroupUser& group,
+                   Table::PlayerView& seat) override;
 
  private:
   // The own hand leaves the announcement phase and shows its three buttons.
   void EndOwnAnnouncement(int leadSeat);
   void OpenAnnounceDialog(float remainingSeconds);
   void RebuildSeats();
+  void ShowJarBurn(Table::PlayerView& seat, std::int64_t gold);
+  void DropHeldJar();
 };
 
 }  // namespace Orvane::Sam

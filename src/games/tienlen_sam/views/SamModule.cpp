@@ -26,7 +26,8 @@ void RegisterSam() {
   });
   Table::TableObservers::Register("sam", [] {
     auto& o = SamGameObserver::Instance();
-    return Table::TableEventSource{&o.onChatMessage, &o.onMCommand, &o.onStartGame, &o.onCancelGame, &o.onJarBurn};
+    // The Sam table shows jackpot bursts itself: another player's waits for the result.
+    return Table::TableEventSource{&o.onChatMessage, &o.onMCommand, &o.onStartGame, &o.onCancelGame, nullptr};
   });
 }
 

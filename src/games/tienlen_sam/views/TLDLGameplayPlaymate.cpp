@@ -341,6 +341,7 @@ void TLDLGameplayPlaymate::FinishGame(const Datagram::PlayerList& finished) {
     PlayerView* seat = group != nullptr ? Table::GameplayView::ViewOf(*group) : nullptr;
     if (seat == nullptr) continue;
     if (const Engine::Sprite* sprite = RankSprite(hand->rank)) seat->ShowRank(true, sprite);
+    OnFinalHand(*hand, *group, *seat);
     if (gpView->isMainPlayerInGame(hand->position)) continue;
     const CardList cards = hand->cardsList.value_or(CardList{});
     CardRefs made = InstantiateCard(cards, 0, 0);

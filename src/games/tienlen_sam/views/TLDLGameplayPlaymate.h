@@ -90,6 +90,10 @@ class TLDLGameplayPlaymate : public Engine::Component {
   virtual void EndHub();
   virtual const Engine::Sprite* RankSprite(int rank) const;
   virtual bool ChopsByFourPairs() const { return true; }
+  // One final hand of the result, once its picture is shown (Sam shows a
+  // held-back jackpot there).
+  virtual void OnFinalHand(const Core::Model::DataPlayerController& /*hand*/, Table::GroupUser& /*group*/,
+                           Table::PlayerView& /*seat*/) {}
   // The seats' view and the table's turn clock.
   Table::PlayerView* SeatOf(int position) const;
   void StartClock(int position, double remaining);

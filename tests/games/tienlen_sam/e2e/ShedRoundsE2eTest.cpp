@@ -376,15 +376,23 @@ class ShedRoundsTest : public ::testing::TestWithParam<ShedGame> {
       if (seat.userName == user) return seat.position;
     return -1;
   }
-  // The seats the client shows are the hall's. The own seat of a player who
-  // watches a running hand is left out: the room state names the hand's
-  // players only, so the client learns it when the next hand is set up.
+  // The seats the client shows are the hall's. A player who watches a running
+  // hand (the room state lists it as pending) sees its own seat apart from the
+  // players', as a watcher.
   ::testing::AssertionResult SeatsAgree() const {
     const auto room = app->hall->Room(Game().room);
     if (!room || !AtTable()) return ::testing::AssertionFailure() << "no table";
     const int own = HallSeatOf("alice");
     for (int position = 0; position < 4; ++position) {
-      if (position == own && side->Running() && !side->InRound(position)) continue;
+      if (position == own && side->Running() && !side->InRound(position)) {
+        const auto& watchers = View()->listUserView;
+        const bool watching = std::any_of(watchers.begin(), watchers.end(), [](const Table::GroupUser& seat) {
+          const auto* view = Table::GameplayView::ViewOf(seat);
+          return view != nullptr && view->username() == "alice";
+        });
+        if (!watching) return ::testing::AssertionFailure() << "the own seat is not shown as a watcher";
+        continue;
+      }
       const auto held = std::find_if(room->seats.begin(), room->seats.end(),
                                      [&](const TestServer::SeatView& s) { return s.position == position; });
       Table::GroupUser* shown = View()->GetPlayerInGameWithPosition(position);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/zone.pb.h"
 #include "games/tienlen_sam/logic/APISamGame.h"
 #include "games/tienlen_sam/logic/SamGameObserver.h"
 #include "games/tienlen_sam/logic/SamLogicFixture.h"
@@ -332,6 +333,33 @@ TEST_F(SamLogicTest, TheHubRaisesThePhaseEndThenTheFirstTurnAndIgnoresTienLenRec
   EXPECT_FALSE(hub.Dispatch(nullptr));
   EXPECT_TRUE(raised.empty());
   hub.EndGame();
+}
+
+TEST_F(SamLogicTest, TheErrorReplyToASentPlayBecomesARefusalOtherErrorsAreNotTheTables) {
+  DealAndLead(0);
+  ::game::message::protobuf::zone::PB_Error error;
+  error.set_errormessage("no");
+  auto reply = ServerEvent("er", error);
+  Clear();
+  logic.ProcessEvents(reply.Type(), reply);  // nothing was sent
+  EXPECT_TRUE(views.empty());
+  APISamGame::SamThrowCard({&Card::SPADES_3});
+  logic.ProcessEvents(reply.Type(), reply);
+  auto refused = Of<ResponseThrowRefusedSam>();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0]->cards, CardList{&Card::SPADES_3});
+  EXPECT_EQ(refused[0]->message, "no");
+  EXPECT_FALSE(logic.PendingThrow().has_value());
+  // A play the server makes clears the pending one: a later error is not a refusal.
+  APISamGame::SamThrowCard({&Card::SPADES_3});
+  Send<sam::PB_Sam_ThrowCards>("2f", "throwCards: '" + CardText({&Card::SPADES_3}) + "' throwPosition: 0 nextPosition: 1");
+  Clear();
+  logic.ProcessEvents(reply.Type(), reply);
+  EXPECT_TRUE(views.empty());
+  // A restart forgets a play still waiting for its answer.
+  APISamGame::SamThrowCard({&Card::CLUBS_3});
+  SeatFour();
+  EXPECT_FALSE(logic.PendingThrow().has_value());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "engine/controls/Selectable.h"
 #include "games/tienlen_sam/views/DialogAnnounceSam.h"
 #include "games/tienlen_sam/views/SamTableFixture.h"
+#include "table/dialogs/JarAndMenuDialogs.h"
+#include "table/view/PlayerView.h"
 
 namespace Orvane::Testing {
 namespace {
@@ -11,6 +13,7 @@ namespace {
 using Sam::SamCardOnHand;
 using Service::DialogAnnounceSamView;
 using TLDL::TLCardOnHand;
+using Table::PlayerView;
 
 CardList TenCards() {
   return {&Card::SPADES_3, &Card::CLUBS_5, &Card::SPADES_7, &Card::CLUBS_8,  &Card::SPADES_9,
@@ -184,6 +187,92 @@ TEST_F(SamTableTest, TheFinishClosesTheRingAndHidesTheButtons) {
   EXPECT_EQ(DialogAnnounceSamView::Existing(), nullptr);
   for (const char* b : {TLCardOnHand::kThrowButton, TLCardOnHand::kGaveupButton, TLCardOnHand::kUnselectButton})
     EXPECT_FALSE(Button(b)->ActiveSelf()) << b;
+}
+
+// --- the jackpot ------------------------------------------------------------------------------------
+
+// What happens between a burst and the result: the result then shows seat 2
+// with a won Sam (rank 10).
+enum class Between { Nothing, Announcement, PhaseEnd, CancelByWinner, CancelByOther };
+
+struct JarCase {
+  const char* what;
+  const char* name;  // whose burst
+  Between between;
+  bool shownAtOnce;
+  bool shownAtResult;
+};
+
+TEST_F(SamTableTest, AJackpotBurstShowsAtOnceForTheOwnSeatAndWaitsForTheResultForAnother) {
+  const JarCase cases[] = {
+      {"own burst", "p0", Between::Nothing, true, false},
+      {"other seat, then the result", "p2", Between::Nothing, false, true},
+      {"other seat, then an announcement", "p2", Between::Announcement, false, false},
+      {"other seat, then the end of the phase", "p2", Between::PhaseEnd, false, false},
+      {"other seat, then its own cancellation", "p2", Between::CancelByWinner, false, false},
+      {"other seat, then another seat's cancellation", "p2", Between::CancelByOther, false, true},
+      {"a name nobody at the table has", "zz", Between::Nothing, false, false},
+  };
+  for (const JarCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Deal(TenCards());
+    logic->DispathToClient("je", std::make_shared<Core::Model::ResponseJarBurn>(std::string(c.name), 1500000));
+    Settle();
+    auto* shown = Service::DialogJarBurnView::Existing();
+    EXPECT_EQ(shown != nullptr, c.shownAtOnce);
+    if (shown != nullptr) {
+      EXPECT_EQ(shown->data->name, Table::GameplayView::ViewOf(*view->GetPlayerInGameWithPosition(0))->namePlayer());
+      EXPECT_EQ(shown->data->gold, "1.5M");
+      EXPECT_FALSE(table->userJar.has_value()) << "nothing left held back";
+      Advance(3.05);
+    }
+    EXPECT_EQ(table->userJar.has_value(), !c.shownAtOnce && std::string(c.name) != "zz");
+    switch (c.between) {
+      case Between::Nothing:
+        break;
+      case Between::Announcement:
+        Send<sam::PB_Sam_Announce>("2b", "announcePosition: 1");
+        break;
+      case Between::PhaseEnd:
+        Lead(1);
+        break;
+      case Between::CancelByWinner:
+        Send<sam::PB_Sam_Cancel>("2i", "cancelPosition: 2");
+        break;
+      case Between::CancelByOther:
+        Send<sam::PB_Sam_Cancel>("2i", "cancelPosition: 1");
+        break;
+    }
+    Settle();
+    EXPECT_EQ(Service::DialogJarBurnView::Existing(), nullptr) << "nothing shown before the result";
+    Send<sam::PB_Sam_Finish>("2g", "hands { position: 0 rank: 21 cards: '" + SamCardText(TenCards()) +
+                                       "' } hands { position: 1 rank: 21 } hands { position: 2 rank: 10 } "
+                                       "hands { position: 3 rank: 21 }");
+    Settle();
+    shown = Service::DialogJarBurnView::Existing();
+    EXPECT_EQ(shown != nullptr, c.shownAtResult);
+    if (shown != nullptr) {
+      EXPECT_EQ(shown->data->name, Table::GameplayView::ViewOf(*view->GetPlayerInGameWithPosition(2))->namePlayer());
+      EXPECT_EQ(shown->data->gold, "1.5M");
+    }
+    EXPECT_FALSE(table->userJar.has_value());
+    EXPECT_FALSE(table->dataJar.has_value() && table->userJar.has_value());
+    Advance(3.05);
+    EXPECT_EQ(Service::DialogJarBurnView::Existing(), nullptr);
+  }
+}
+
+TEST_F(SamTableTest, TheResultLeavesNoActionBadgeOnTheOwnSeatEither) {
+  Deal(TenCards());
+  Send<sam::PB_Sam_Announce>("2b", "announcePosition: 0");
+  Settle();
+  PlayerView* own = Table::GameplayView::ViewOf(*view->GetPlayerInGameWithPosition(0));
+  ASSERT_NE(own, nullptr);
+  ASSERT_TRUE(own->_action);
+  ASSERT_TRUE(own->_action->GetNode().ActiveSelf());
+  Send<sam::PB_Sam_Finish>("2g", "hands { position: 0 rank: 10 cards: '' } hands { position: 1 rank: 21 }");
+  Settle();
+  EXPECT_FALSE(own->_action->GetNode().ActiveSelf());
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/controls/CanvasGroup.h"
+#include "engine/controls/Image.h"
 #include "engine/controls/Text.h"
 #include "games/tienlen_sam/views/TienLenTableFixture.h"
 #include "core/dialogs/StandardDialogs.h"
 #include "table/dialogs/CountdownDialogs.h"
+#include "table/hand/CardDraggable.h"
+#include "table/hand/CardSelect.h"
 #include "table/view/PlayerView.h"
 
 namespace Orvane::Testing {
@@ -210,6 +214,77 @@ TEST_F(TienLenTableTest, ARoomStateRebuildsTheHandTheSeatsAndTheTable) {
   EXPECT_TRUE(hand->IsArmed(Button(TLCardOnHand::kGaveupButton)));
   auto* seat1 = Table::GameplayView::ViewOf(*view->GetPlayerInGameWithPosition(1));
   EXPECT_EQ(seat1->_numberCardHand, 5);
+}
+
+// --- reordering the hand by dragging --------------------------------------------------------------
+
+bool TakesInput(const Table::CardSelect* card) { return card->canvasGroup->blocksRaycasts; }
+Engine::Color Tint(const Table::CardSelect* card) { return card->myImage->GetColor(); }
+
+TEST_F(TienLenTableTest, DraggingACardReordersTheHandAndLeavesTheSelectionAlone) {
+  Deal(PlainHand(), 0);
+  ASSERT_EQ(hand->_cardsPlayer.size(), 13u);
+  Tap(&Card::SPADES_K);  // a lifted card the drag must leave lifted
+  ASSERT_EQ(hand->SelectedCards(), CardList{&Card::SPADES_K});
+  Table::CardSelect* lifted = hand->FindCard(&Card::SPADES_K);
+  const float liftedY = lifted->GetNode().LocalPosition().y;
+  const CardList before = hand->HandCards();
+  std::vector<float> slotX;
+  for (const auto& c : hand->_cardsPlayer) slotX.push_back(c->GetNode().LocalPosition().x);
+
+  // Drag 4♣ (second) to the right, past the sixth card, by pointer input.
+  Table::CardSelect* dragged = hand->FindCard(&Card::CLUBS_4);
+  Engine::Node& node = dragged->GetNode();
+  const Engine::Rect r = node.LocalRect();
+  const Engine::Vector2 from = node.LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f});
+  const float step = hand->_cardsPlayer[2]->GetNode().Position().x - hand->_cardsPlayer[1]->GetNode().Position().x;
+  ASSERT_GT(step, 0.f);
+  Engine::Input& input = engine->GetInput();
+  input.InjectPointerDown(from);
+  for (int k = 1; k <= 9; ++k) {
+    input.InjectPointerMove(from + Engine::Vector2{step * 0.5f * static_cast<float>(k), 30});
+    Step();
+  }
+  // Mid-drag: a placeholder keeps the slot, every other card is grey and deaf.
+  ASSERT_NE(dragged->myCardDraggable->placeholder.Get(), nullptr);
+  EXPECT_TRUE(dragged->myCardDraggable->isDrag);
+  for (const auto& c : hand->_cardsPlayer) {
+    if (c.Get() == dragged) continue;
+    EXPECT_EQ(Tint(c.Get()), Engine::Color::FromBytes(190, 190, 190, 255)) << c->card->getCardstring();
+    EXPECT_FALSE(TakesInput(c.Get())) << c->card->getCardstring();
+  }
+  EXPECT_EQ(Tint(dragged), Engine::Color::White());
+  input.InjectPointerUp(from + Engine::Vector2{step * 4.5f, 30});
+  Step();
+  Advance(1.0, 0.02);
+
+  // After: the 4♣ moved right, the others kept their order, every card is
+  // white, takes input and lies in a slot of the row, in list order.
+  EXPECT_FALSE(dragged->myCardDraggable->isDrag);
+  EXPECT_EQ(dragged->myCardDraggable->placeholder.Get(), nullptr);
+  const CardList after = hand->HandCards();
+  ASSERT_EQ(after.size(), before.size());
+  const auto at = static_cast<std::size_t>(std::find(after.begin(), after.end(), &Card::CLUBS_4) - after.begin());
+  EXPECT_GE(at, 4u) << "the card went where it was dropped";
+  CardList othersBefore = before, othersAfter = after;
+  std::erase(othersBefore, &Card::CLUBS_4);
+  std::erase(othersAfter, &Card::CLUBS_4);
+  EXPECT_EQ(othersAfter, othersBefore);
+  for (std::size_t i = 0; i < hand->_cardsPlayer.size(); ++i) {
+    const Table::CardSelect* c = hand->_cardsPlayer[i].Get();
+    EXPECT_EQ(Tint(c), Engine::Color::White()) << i;
+    EXPECT_TRUE(TakesInput(c)) << i;
+    EXPECT_NEAR(c->GetNode().LocalPosition().x, slotX[i], 0.5f) << "card " << i << " sits in slot " << i;
+  }
+  // The selection is untouched: K♠ is still the one lifted card, still up.
+  EXPECT_EQ(hand->SelectedCards(), CardList{&Card::SPADES_K});
+  EXPECT_TRUE(lifted->myCardDraggable->isToggle);
+  EXPECT_NEAR(lifted->GetNode().LocalPosition().y, liftedY, 0.5f);
+  EXPECT_FALSE(dragged->myCardDraggable->isToggle) << "a drag is no tap";
+  // The reordered hand still plays: the lifted K♠ is thrown.
+  ASSERT_TRUE(hand->IsArmed(Button(TLCardOnHand::kThrowButton)));
+  Press(TLCardOnHand::kThrowButton);
+  EXPECT_EQ(LastCards(), CardText({&Card::SPADES_K}));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "domain/cards/CharCardEncryptor.h"
 #include "game/ingame/sam.pb.h"
 #include "games/tienlen_sam/rules/SamCardsOutSet.h"
+#include "domain/cards/CardTestSupport.h"
 #include "testserver/sam/SamReferee.h"
+#include "tools/testserver/RefereeTestSupport.h"
 
 namespace Orvane::TestServer {
 namespace {
@@ -241,6 +243,150 @@ TEST(SamRefereeTest, AReturningPlayerIsToldThePhaseOrTheTurn) {
   EXPECT_EQ(state.countdown().position(), *table.turn);
   EXPECT_LE(state.announcesamcountdownseconds(), 0);
 }
+
+// --- the jackpot and refused plays --------------------------------------------------------------
+
+using Core::Model::Card;
+
+int IndexOf(const Card* card) {
+  return static_cast<int>(std::find(Card::cards.begin(), Card::cards.end(), card) - Card::cards.begin());
+}
+
+// A deck that deals `straight` to the seat at `holder` (seat order) and the
+// other cards rank by rank, so no other hand makes ten ranks in a row.
+std::vector<int> DeckWithStraightFor(std::size_t holder) {
+  const CardList straight = Testing::Cards("3♠ 4♥ 5♦ 6♣ 7♠ 8♥ 9♦ 10♣ J♠ Q♥");
+  std::vector<int> rest;
+  for (int i = 0; i < 52; ++i)
+    if (std::find(straight.begin(), straight.end(), Card::cards[static_cast<std::size_t>(i)]) == straight.end())
+      rest.push_back(i);
+  std::stable_sort(rest.begin(), rest.end(), [](int a, int b) {
+    return Card::cards[static_cast<std::size_t>(a)]->rank < Card::cards[static_cast<std::size_t>(b)]->rank;
+  });
+  std::vector<int> deck;
+  std::size_t next = 0;
+  for (std::size_t seat = 0; seat < 4; ++seat)
+    for (std::size_t k = 0; k < SamReferee::kHandCards; ++k) deck.push_back(seat == holder ? IndexOf(straight[k]) : rest[next++]);
+  while (next < rest.size()) deck.push_back(rest[next++]);
+  return deck;
+}
+
+std::vector<RoundPlayer> OnePersonThreeBots() {
+  std::vector<RoundPlayer> players;
+  for (int s = 0; s < 4; ++s) players.push_back({s, 100 + s, "p" + std::to_string(s), 1'000'000, s != 0});
+  return players;
+}
+
+TEST(SamRefereeTest, AWonSamAtAJackpotTableBurstsTheJarBeforeTheResult) {
+  struct Case {
+    const char* what;
+    std::int32_t stake;
+    std::int64_t jar;
+    std::size_t holder;  // the seat dealt the ten-card straight
+    std::int64_t paid;
+  };
+  const Case cases[] = {
+      {"a bot's Sam at a 1000 table", 1000, 1'000'000, 1, 50'000},
+      {"the person's Sam at a 5000 table", 5000, 1'000'000, 0, 250'000},
+      {"a jar holding less than the prize", 1000, 20'000, 2, 20'000},
+      {"an empty jar", 1000, 0, 1, 0},
+      {"a table below the jackpot stakes", 500, 1'000'000, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Testing::RefereeTable table(3, OnePersonThreeBots(), c.stake);
+    table.jar = c.jar;
+    SamReferee referee;
+    referee.nextDeck = DeckWithStraightFor(c.holder);
+    referee.StartRound(table);
+    const int holder = static_cast<int>(c.holder);
+    if (holder == 0) {
+      ASSERT_TRUE(referee.Move(table, 0, "2c", KvObject()).accepted);
+      ASSERT_TRUE(referee.Move(table, 0, "2b", CardsParam(referee.Hand(0))).accepted);
+    } else {
+      table.RunScheduled();  // the bots' think time: the holder announces, its Sam leads
+      EXPECT_EQ(table.Last<pb::PB_Sam_Announce>("2b").announceposition(), holder);
+      ASSERT_EQ(table.turn, holder);
+      referee.BotTurn(table, holder);  // the whole hand at once
+    }
+    ASSERT_TRUE(table.result.has_value());
+    EXPECT_TRUE(referee.Hand(holder).empty());
+    EXPECT_EQ(Sum(*table.result), 0) << "the jackpot is paid outside the round's result";
+    EXPECT_EQ(table.jar, c.jar - c.paid);
+    if (c.paid == 0) {
+      EXPECT_EQ(table.Count("je"), 0);
+      EXPECT_FALSE(referee.LastJackpot().has_value());
+      continue;
+    }
+    ASSERT_TRUE(referee.LastJackpot().has_value());
+    EXPECT_EQ(referee.LastJackpot()->seat, holder);
+    EXPECT_EQ(referee.LastJackpot()->gold, c.paid);
+    // The burst comes before the play that carries the result.
+    auto burst = std::find_if(table.sent.begin(), table.sent.end(), [](const auto& m) { return m.cmd == "je"; });
+    ASSERT_NE(burst, table.sent.end());
+    EXPECT_EQ(burst->params.GetText("u").ValueOr(""), "p" + std::to_string(holder));
+    auto result = std::find_if(burst, table.sent.end(), [](const auto& m) { return m.cmd == "2f"; });
+    ASSERT_NE(result, table.sent.end());
+    EXPECT_TRUE(Testing::RefereeTable::Parse<pb::PB_Sam_ThrowCards>(*result).has_finish());
+  }
+}
+
+TEST(SamRefereeTest, NoJackpotWithoutAWonSam) {
+  int rounds = 0;
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    Testing::RefereeTable table(seed, OnePersonThreeBots(), 1000);
+    table.jar = 1'000'000;
+    SamReferee referee;
+    referee.StartRound(table);
+    ASSERT_TRUE(referee.Move(table, 0, seed % 2 == 0 ? "2c" : "2d", KvObject()).accepted);
+    table.RunScheduled();
+    for (int step = 0; step < 400 && table.turn; ++step) referee.BotTurn(table, *table.turn);
+    ASSERT_TRUE(table.result.has_value());
+    const bool samWon = referee.SamSeat() >= 0 && referee.Hand(referee.SamSeat()).empty();
+    EXPECT_EQ(table.Count("je"), samWon ? 1 : 0) << seed;
+    rounds += samWon ? 0 : 1;
+  }
+  EXPECT_GT(rounds, 10);
+}
+
+TEST(SamRefereeTest, ARefusedPlayChangesNothingAndTheSamePlayIsTakenNext) {
+  Testing::RefereeTable table(11, OnePersonThreeBots());
+  SamReferee referee;
+  referee.StartRound(table);
+  ASSERT_TRUE(referee.Move(table, 0, "2c", KvObject()).accepted);  // the announcer leads
+  const CardList hand = referee.Hand(0);
+  referee.refuseNextPlay = true;
+  const MoveVerdict refused = referee.Move(table, 0, "2b", CardsParam({hand.front()}));
+  EXPECT_FALSE(refused.accepted);
+  EXPECT_FALSE(refused.reason.empty());
+  EXPECT_EQ(referee.Hand(0), hand);
+  EXPECT_EQ(referee.Turn(), 0);
+  EXPECT_TRUE(referee.Challenge().empty());
+  EXPECT_EQ(table.Count("2f"), 0);
+  EXPECT_TRUE(referee.Move(table, 0, "2b", CardsParam({hand.front()})).accepted) << "refused once only";
+  EXPECT_EQ(referee.Hand(0).size(), hand.size() - 1);
+  EXPECT_EQ(table.Count("2f"), 1);
+}
+
+TEST(SamRefereeTest, AWatcherSeatedSinceTheDealLearnsItsSeatFromThePendingPlayers) {
+  // Seats 0 and 1 play; seat 2 sat down after the deal and watches.
+  Testing::RefereeTable table(5, {{0, 100, "p0", 100000, false}, {1, 101, "p1", 100000, true}});
+  table.sittingOut = {{2, 102, "late", 100000, false}};
+  SamReferee referee;
+  referee.StartRound(table);
+  for (bool announcing : {true, false}) {
+    SCOPED_TRACE(announcing ? "announcing" : "playing");
+    if (!announcing) table.RunScheduled();
+    ASSERT_TRUE(referee.SendTableState(table, 2));
+    const auto state = table.Last<pb::PB_Sam_RoomState>("20", 2);
+    ASSERT_EQ(state.pendingpositions_size(), 1);
+    EXPECT_EQ(state.pendingpositions(0).position(), 2);
+    EXPECT_EQ(state.pendingpositions(0).username(), "late");
+    EXPECT_EQ(state.players_size(), 2) << "the hand's players only";
+    EXPECT_TRUE(state.onhandcards().empty()) << "a watcher holds no cards";
+  }
+}
+
 
 }  // namespace
 }  // namespace Orvane::TestServer
