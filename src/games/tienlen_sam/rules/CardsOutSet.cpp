@@ -71,7 +71,7 @@ CardsOutType CardsOutSet::type(Cards cards) {
   return CardsOutType::UNCATEGORIZED;  // not reached: UNCATEGORIZED accepts every list
 }
 
-CardsOutType CardsOutSet::Classify(Cards cards) {
+CardsOutType CardsOutSet::ClassifyMany(Cards cards) {
   // The types that can hold this many cards, in the order of CARDS_OUT_TYPES_DESC.
   using CC = CardCompatible;
   switch (cards.size()) {

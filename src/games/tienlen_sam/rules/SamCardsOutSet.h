@@ -42,8 +42,18 @@ class SamCardsOutSet {
     SamCardsOutType type = SamCardsOutType::GABAGE;
     Rank highestRank = Rank::UNDEFINED;
   };
-  static Kind Classify(Cards cards);
+  static Kind Classify(Cards cards) {
+    // One card, the most frequent question, answered here without a call.
+    if (cards.size() == 1 && cards[0] != nullptr) {
+      const Rank rank = cards[0]->rank;
+      return {rank == Rank::DEUCE ? SamCardsOutType::HEO : SamCardsOutType::SINGLE, rank};
+    }
+    return ClassifyMany(cards);
+  }
+  static Kind ClassifyMany(Cards cards);
   static Kind ClassifyAs(SamCardsOutType type, Cards cards);
+  // The straight test of SamStraightDetector on a mask of the ranks.
+  static Kind StraightOf(Cards cards);
 };
 
 }  // namespace Orvane::Sam::Utils

@@ -68,6 +68,8 @@ TEST(PlainEngineCrossCheck, TienLenClassifierAndBeatingRulesAgree) {
     ASSERT_EQ(Sign(plain.Compare(a, b)), Sign(fast.Compare(a, b))) << Text(some) << " | " << Text(built);
     ASSERT_EQ(Sign(plain.Compare(b, a)), Sign(fast.Compare(b, a))) << Text(built) << " | " << Text(some);
     ASSERT_EQ(TLMNPlainSuggestion::Beats(built, some), fast.Compare(b, a) > 0);
+    ASSERT_EQ(TLMNSuggestion::Beats(built, some), fast.Compare(b, a) > 0);
+    ASSERT_EQ(TLMNSuggestion::Beats(some, built), fast.Compare(a, b) > 0);
   }
   EXPECT_GT(typed, 4000);
 }
@@ -135,8 +137,10 @@ TEST(PlainEngineCrossCheck, SamEngineAgrees) {
     for (const CardList& play : candidates) {
       const auto mine = Sam::Utils::SamCardsOutSet::getSamCardsOut(play);
       const auto theirs = Sam::Utils::SamCardsOutSet::getSamCardsOut(challenge);
-      ASSERT_EQ(SamPlainSuggestion::Beats(play, challenge),
-                mine && theirs && Sam::Utils::SamCardsOutComparator().Compare(*mine, *theirs) > 0);
+      const bool beats = mine && theirs && Sam::Utils::SamCardsOutComparator().Compare(*mine, *theirs) > 0;
+      ASSERT_EQ(SamPlainSuggestion::Beats(play, challenge), beats);
+      ASSERT_EQ(SamSuggestion::Beats(play, challenge), beats);
+      ASSERT_EQ(SamSuggestion::Beats(challenge, play), SamPlainSuggestion::Beats(challenge, play));
     }
   }
   EXPECT_GT(withCandidates, 600);
