@@ -111,18 +111,21 @@ SamCardsOutSet::Kind SamCardsOutSet::ClassifyMany(Cards cards) {
   const std::size_t n = cards.size();
   if (n == 0 || n > 13) return {};
   if (n == 1) return Classify(cards);
+  if (cards[0] == nullptr) return {};
+  const Rank first = cards[0]->rank;
   std::uint32_t ranks = 0;
   bool repeated = false;
   bool sameRank = true;
-  bool real = true;
   for (const Card* card : cards) {
     if (card == nullptr) return {};
-    const std::uint32_t bit = std::uint32_t{1} << Core::Model::ToInt(card->rank);
+    const Rank rank = card->rank;
+    const std::uint32_t bit = std::uint32_t{1} << Core::Model::ToInt(rank);
     repeated |= (ranks & bit) != 0;
     ranks |= bit;
-    sameRank &= card->rank == cards[0]->rank;
-    real &= Core::Model::IsRealRank(card->rank);
+    sameRank &= rank == first;
   }
+  // Bit 0 stands for UNDEFINED, the rank no real card has.
+  const bool real = (ranks & 1u) == 0;
   if (n >= 3 && !repeated && real) {
     const Kind straight = StraightOfRanks(ranks, n);
     if (straight.type != SamCardsOutType::GABAGE) return straight;
