@@ -77,6 +77,14 @@ SamCardsOutSet::Kind SamCardsOutSet::ClassifyAs(SamCardsOutType type, Cards card
 
 namespace {
 
+// Bits set in a rank mask (no popcount instruction is assumed).
+constexpr int CountBits(std::uint32_t mask) {
+  mask = mask - ((mask >> 1) & 0x5555u);
+  mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+  mask = (mask + (mask >> 4)) & 0x0f0fu;
+  return static_cast<int>((mask + (mask >> 8)) & 0x1fu);
+}
+
 // The detector's walk read from a mask of the distinct rank values (DEUCE 1
 // ... KING 12, ACE 13) of n cards: an unbroken run; the ace joins the king
 // (the run then reaching down to the 5 at most) or the 2 (up to the 10 at
@@ -111,20 +119,15 @@ SamCardsOutSet::Kind SamCardsOutSet::ClassifyMany(Cards cards) {
   const std::size_t n = cards.size();
   if (n == 0 || n > 13) return {};
   if (n == 1) return Classify(cards);
-  if (cards[0] == nullptr) return {};
-  const Rank first = cards[0]->rank;
   std::uint32_t ranks = 0;
-  bool repeated = false;
-  bool sameRank = true;
   for (const Card* card : cards) {
     if (card == nullptr) return {};
-    const Rank rank = card->rank;
-    const std::uint32_t bit = std::uint32_t{1} << Core::Model::ToInt(rank);
-    repeated |= (ranks & bit) != 0;
-    ranks |= bit;
-    sameRank &= rank == first;
+    ranks |= std::uint32_t{1} << Core::Model::ToInt(card->rank);
   }
+  // One bit: every card of one rank. Fewer bits than cards: a rank repeated.
   // Bit 0 stands for UNDEFINED, the rank no real card has.
+  const bool sameRank = (ranks & (ranks - 1)) == 0;
+  const bool repeated = CountBits(ranks) != static_cast<int>(n);
   const bool real = (ranks & 1u) == 0;
   if (n >= 3 && !repeated && real) {
     const Kind straight = StraightOfRanks(ranks, n);
