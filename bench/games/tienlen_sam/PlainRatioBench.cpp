@@ -158,8 +158,10 @@ CardList PlayFor(Game game, const Query& query) {
   return play;
 }
 
-template <bool Plain>
-void Run(benchmark::State& state, Game game, Ask ask, const std::vector<Query>& queries) {
+// The game and the question are template arguments, so the measured loop
+// holds nothing but the query.
+template <bool Plain, Game game, Ask ask>
+void Run(benchmark::State& state, const std::vector<Query>& queries) {
   // Each query keeps its own hand: the searches sort it, and a sorted hand stays sorted.
   std::vector<CardList> hands;
   std::vector<CardList> plays;
@@ -170,7 +172,7 @@ void Run(benchmark::State& state, Game game, Ask ask, const std::vector<Query>& 
   const auto one = [&](std::size_t i) {
     const Query& query = queries[i];
     CardList& hand = hands[i];
-    if (game == Game::TienLen) {
+    if constexpr (game == Game::TienLen) {
       switch (ask) {
         case Ask::Best:
           benchmark::DoNotOptimize(Plain ? TLMNPlainSuggestion::best(hand, query.challenge, query.picks)
@@ -185,21 +187,21 @@ void Run(benchmark::State& state, Game game, Ask ask, const std::vector<Query>& 
                                          : TLMNSuggestion::Beats(plays[i], query.challenge));
           break;
       }
-      return;
-    }
-    switch (ask) {
-      case Ask::Best:
-        benchmark::DoNotOptimize(Plain ? SamPlainSuggestion::best(hand, query.challenge, query.picks)
-                                       : SamSuggestion::best(hand, query.challenge, query.picks));
-        break;
-      case Ask::IsFold:
-        benchmark::DoNotOptimize(Plain ? SamPlainSuggestion::IsFold(hand, query.challenge)
-                                       : SamSuggestion::IsFold(hand, query.challenge));
-        break;
-      case Ask::Beats:
-        benchmark::DoNotOptimize(Plain ? SamPlainSuggestion::Beats(plays[i], query.challenge)
-                                       : SamSuggestion::Beats(plays[i], query.challenge));
-        break;
+    } else {
+      switch (ask) {
+        case Ask::Best:
+          benchmark::DoNotOptimize(Plain ? SamPlainSuggestion::best(hand, query.challenge, query.picks)
+                                         : SamSuggestion::best(hand, query.challenge, query.picks));
+          break;
+        case Ask::IsFold:
+          benchmark::DoNotOptimize(Plain ? SamPlainSuggestion::IsFold(hand, query.challenge)
+                                         : SamSuggestion::IsFold(hand, query.challenge));
+          break;
+        case Ask::Beats:
+          benchmark::DoNotOptimize(Plain ? SamPlainSuggestion::Beats(plays[i], query.challenge)
+                                         : SamSuggestion::Beats(plays[i], query.challenge));
+          break;
+      }
     }
   };
   for (std::size_t i = 0; i < queries.size(); ++i) one(i);  // warm up
@@ -212,6 +214,22 @@ void Run(benchmark::State& state, Game game, Ask ask, const std::vector<Query>& 
   state.counters["allocs"] =
       benchmark::Counter(static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations);
   state.counters["queries"] = static_cast<double>(queries.size());
+}
+
+template <bool Plain>
+void RunFor(benchmark::State& state, Game game, Ask ask, const std::vector<Query>& queries) {
+  const bool tienLen = game == Game::TienLen;
+  switch (ask) {
+    case Ask::Best:
+      return tienLen ? Run<Plain, Game::TienLen, Ask::Best>(state, queries)
+                     : Run<Plain, Game::Sam, Ask::Best>(state, queries);
+    case Ask::IsFold:
+      return tienLen ? Run<Plain, Game::TienLen, Ask::IsFold>(state, queries)
+                     : Run<Plain, Game::Sam, Ask::IsFold>(state, queries);
+    case Ask::Beats:
+      return tienLen ? Run<Plain, Game::TienLen, Ask::Beats>(state, queries)
+                     : Run<Plain, Game::Sam, Ask::Beats>(state, queries);
+  }
 }
 
 // Registers the engine and its plain version on the same queries, made once.
@@ -228,10 +246,10 @@ void RegisterPair(const std::string& base, const std::string& rest, Game game, A
     return slot;
   };
   benchmark::RegisterBenchmark(key.c_str(), [queries, game, ask](benchmark::State& state) {
-    Run<false>(state, game, ask, queries());
+    RunFor<false>(state, game, ask, queries());
   })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark(plainName.c_str(), [queries, game, ask](benchmark::State& state) {
-    Run<true>(state, game, ask, queries());
+    RunFor<true>(state, game, ask, queries());
   })->Unit(benchmark::kMicrosecond);
 }
 
