@@ -41,14 +41,16 @@ std::vector<CardList> BuiltHands() {
   };
 }
 
-template <class F>
-void Measure(benchmark::State& state, const std::vector<CardList>& hands, F&& query) {
-  for (const CardList& hand : hands) query(hand);
+// The next item is chosen by a compare, not a division: a division costs as
+// much as a third of one row's classification.
+template <class Item, class F>
+void Measure(benchmark::State& state, const std::vector<Item>& items, F&& query) {
+  for (const Item& item : items) query(item);
   std::size_t next = 0;
   const std::uint64_t before = Bench::AllocationCount();
   for (auto _ : state) {
-    query(hands[next]);
-    next = (next + 1) % hands.size();
+    query(items[next]);
+    if (++next == items.size()) next = 0;
   }
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(Bench::AllocationCount() - before),
                                                 benchmark::Counter::kAvgIterations);
@@ -77,9 +79,9 @@ void OneRow(benchmark::State& state) {
   static const auto hands = RandomHands(1024);
   const Resolver resolver;
   const std::size_t size = static_cast<std::size_t>(state.range(0));
-  Measure(state, hands, [&](const CardList& hand) {
-    benchmark::DoNotOptimize(resolver.resolveType(std::span<const Card* const>(hand).last(size)));
-  });
+  std::vector<std::span<const Card* const>> rows;
+  for (const CardList& hand : hands) rows.push_back(std::span<const Card* const>(hand).last(size));
+  Measure(state, rows, [&](std::span<const Card* const> row) { benchmark::DoNotOptimize(resolver.resolveType(row)); });
 }
 void BM_OneRow(benchmark::State& state) { OneRow<MBTypeResolver>(state); }
 void BM_OneRow_Plain(benchmark::State& state) { OneRow<MBPlainTypeResolver>(state); }

@@ -1,74 +1,70 @@
 #include "games/maubinh/rules/MBPlainTypeResolver.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
+#include "domain/cards/StraightDetector.h"
 #include "foundation/logging/Logger.h"
 #include "games/maubinh/rules/MBComparators.h"
-#include "domain/cards/StraightDetector.h"
 
 namespace Orvane::MB::Utils {
 namespace {
 
-// The cards of a row grouped by rank, ranks in the order they first appear.
-struct RankGroups {
-  struct Group {
-    Rank rank = Rank::UNDEFINED;
-    MBList<const Card*> cards;
-    bool taken = false;  // set aside as the three of a full house
-  };
-  std::array<Group, 13> groups{};
-  std::size_t size = 0;
+using RankList = std::vector<Rank>;
+// Rank -> the cards of that rank, keys in order of first appearance.
+using RankMap = std::vector<std::pair<Rank, CardList>>;
 
-  explicit RankGroups(std::span<const Card* const> row) {
-    for (const Card* card : row) {
-      auto it = std::find_if(groups.begin(), groups.begin() + size, [card](const Group& g) { return g.rank == card->rank; });
-      if (it == groups.begin() + size) {
-        it->rank = card->rank;
-        ++size;
-      }
-      it->cards.push_back(card);
+RankMap GroupByRank(const CardList& row) {
+  RankMap map;
+  for (const Card* card : row) {
+    auto entry = std::find_if(map.begin(), map.end(), [card](const auto& e) { return e.first == card->rank; });
+    if (entry == map.end()) {
+      map.emplace_back(card->rank, CardList{});
+      entry = map.end() - 1;
     }
+    entry->second.push_back(card);
   }
-
-  // The first group still in play holding exactly `count` cards, or null.
-  Group* First(std::size_t count, const Group* skip = nullptr) {
-    for (std::size_t i = 0; i < size; ++i) {
-      Group& g = groups[i];
-      if (!g.taken && &g != skip && g.cards.size() == count) return &g;
-    }
-    return nullptr;
-  }
-};
-
-// Highest first; an insertion sort, as a row holds five cards at most.
-void SortDescending(std::span<Rank> ranks) {
-  for (std::size_t i = 1; i < ranks.size(); ++i) {
-    const Rank rank = ranks[i];
-    std::size_t j = i;
-    for (; j > 0 && MBRankComparator::Compare(ranks[j - 1], rank) < 0; --j) ranks[j] = ranks[j - 1];
-    ranks[j] = rank;
-  }
+  return map;
 }
 
-// `leading` ranks first, then the ranks of every card outside the given
-// groups, highest first.
-MBList<Rank> RanksWith(std::initializer_list<Rank> leading, std::span<const Card* const> row,
-                       std::initializer_list<Rank> excluded) {
-  MBList<Rank> ranks(leading);
-  std::array<Rank, MBList<Rank>::CAPACITY> rest{};
-  std::size_t count = 0;
+// The first key in map order whose list holds exactly `count` cards.
+RankMap::iterator FirstWith(RankMap& map, std::size_t count, RankMap::iterator skip) {
+  return std::find_if(map.begin(), map.end(),
+                      [&](const auto& e) { return e.second.size() == count && &e != &*skip; });
+}
+RankMap::iterator FirstWith(RankMap& map, std::size_t count) {
+  return std::find_if(map.begin(), map.end(), [&](const auto& e) { return e.second.size() == count; });
+}
+
+void SortDescending(RankList& ranks) {
+  std::sort(ranks.begin(), ranks.end(), [](Rank a, Rank b) { return MBRankComparator::Compare(a, b) > 0; });
+}
+
+// The ranks of the cards outside `excluded`, highest first.
+RankList OtherRanks(const CardList& row, const RankList& excluded) {
+  RankList ranks;
   for (const Card* card : row) {
-    if (std::find(excluded.begin(), excluded.end(), card->rank) == excluded.end()) rest[count++] = card->rank;
+    if (std::find(excluded.begin(), excluded.end(), card->rank) == excluded.end()) ranks.push_back(card->rank);
   }
-  SortDescending(std::span<Rank>(rest.data(), count));
-  for (std::size_t i = 0; i < count; ++i) ranks.push_back(rest[i]);
+  SortDescending(ranks);
   return ranks;
 }
 
-MBList<const Card*> ListOf(std::span<const Card* const> row) {
-  MBList<const Card*> list;
-  for (const Card* card : row) list.push_back(card);
+RankList Concat(RankList leading, const RankList& rest) {
+  leading.insert(leading.end(), rest.begin(), rest.end());
+  return leading;
+}
+
+template <class T>
+MBList<T> ToList(const std::vector<T>& items) {
+  MBList<T> list;
+  for (const T& item : items) list.push_back(item);
   return list;
+}
+
+MBTypeInfo Info(MBType type, const CardList& cards, const RankList& ranks) {
+  return MBTypeInfo(type, ToList(cards), ToList(ranks));
 }
 
 }  // namespace
@@ -79,52 +75,66 @@ MBTypeInfo MBPlainTypeResolver::resolveType(std::span<const Card* const> cards) 
     Logger::LogError("Mau Binh: a row of {0} cards; only the first 13 are classified", {cards.size()});
     cards = cards.first(MBList<const Card*>::CAPACITY);
   }
-  RankGroups groups(cards);
-  const MBList<const Card*> row = ListOf(cards);
+  const CardList row(cards.begin(), cards.end());
 
-  const bool flush = std::all_of(cards.begin(), cards.end(), [&](const Card* c) { return c->suit == cards[0]->suit; });
+  // 1. The cards grouped by rank.
+  RankMap map = GroupByRank(row);
+  // 2. Flush: every card of the first card's suit.
+  const bool flush = std::all_of(row.begin(), row.end(), [&row](const Card* c) { return c->getSuit() == row[0]->getSuit(); });
+  // 3. Straight: a fresh detector; a repeated rank ends the test.
   Orvane::Utils::StraightDetector detector;
   bool straight = true;
-  for (const Card* card : cards) {
+  for (const Card* card : row) {
     if (!detector.put(card)) {
       straight = false;
       break;
     }
   }
   straight = straight && detector.isStraight();
+  RankList run;
+  if (straight) {
+    for (const Card* card : detector.getSortedCardsDesc()) run.push_back(card->rank);
+  }
 
-  if (cards.size() == 5) {
-    if (straight) {
-      MBList<Rank> run;
-      for (const Card* card : detector.getSortedCardsDesc()) run.push_back(card->rank);
-      return MBTypeInfo(flush ? MBType::STRAIGHT_FLUSH : MBType::STRAIGHT, row, run);
-    }
-    if (const auto* four = groups.First(4)) {
-      MBList<const Card*> kicker;
-      for (const Card* card : cards) {
-        if (card->rank != four->rank) kicker.push_back(card);
+  // 4. Five-card rows.
+  if (row.size() == 5) {
+    if (straight && flush) return Info(MBType::STRAIGHT_FLUSH, row, run);
+    if (const auto four = FirstWith(map, 4); four != map.end()) {
+      CardList kicker;
+      for (const Card* card : row) {
+        if (card->rank != four->first) kicker.push_back(card);
       }
-      return MBTypeInfo(MBType::FOUR_OF_A_KIND, kicker, RanksWith({four->rank}, cards, {four->rank}));
+      RankList ranks{four->first};
+      for (const Card* card : kicker) ranks.push_back(card->rank);
+      return Info(MBType::FOUR_OF_A_KIND, kicker, ranks);
     }
-    if (flush) return MBTypeInfo(MBType::FLUSH, row, RanksWith({}, cards, {}));
+    if (flush) {
+      RankList ranks;
+      for (const Card* card : row) ranks.push_back(card->rank);
+      SortDescending(ranks);
+      return Info(MBType::FLUSH, row, ranks);
+    }
+    if (straight) return Info(MBType::STRAIGHT, row, run);
   }
 
-  if (auto* three = groups.First(3)) {
-    three->taken = true;
-    if (const auto* pair = groups.First(2)) {
-      return MBTypeInfo(MBType::FULL_HOUSE, row, MBList<Rank>{three->rank, pair->rank});
+  // 5. Every other row.
+  if (const auto three = FirstWith(map, 3); three != map.end()) {
+    const Rank threeRank = three->first;
+    map.erase(three);
+    if (const auto pair = FirstWith(map, 2); pair != map.end()) {
+      return Info(MBType::FULL_HOUSE, row, RankList{threeRank, pair->first});
     }
-    return MBTypeInfo(MBType::THREE_OF_A_KIND, row, RanksWith({three->rank}, cards, {three->rank}));
+    return Info(MBType::THREE_OF_A_KIND, row, Concat({threeRank}, OtherRanks(row, {threeRank})));
   }
-  if (const auto* first = groups.First(2)) {
-    if (const auto* second = groups.First(2, first)) {
-      std::array<Rank, 2> pairs{first->rank, second->rank};
+  if (const auto first = FirstWith(map, 2); first != map.end()) {
+    if (const auto second = FirstWith(map, 2, first); second != map.end()) {
+      RankList pairs{first->first, second->first};
       SortDescending(pairs);
-      return MBTypeInfo(MBType::TWO_PAIR, row, RanksWith({pairs[0], pairs[1]}, cards, {pairs[0], pairs[1]}));
+      return Info(MBType::TWO_PAIR, row, Concat(pairs, OtherRanks(row, pairs)));
     }
-    return MBTypeInfo(MBType::ONE_PAIR, row, RanksWith({first->rank}, cards, {first->rank}));
+    return Info(MBType::ONE_PAIR, row, Concat({first->first}, OtherRanks(row, {first->first})));
   }
-  return MBTypeInfo(MBType::HIGH_CARD, row, RanksWith({}, cards, {}));
+  return Info(MBType::HIGH_CARD, row, OtherRanks(row, {}));
 }
 
 }  // namespace Orvane::MB::Utils

@@ -6,11 +6,12 @@
 
 namespace Orvane::MB::Utils {
 
-// The row classifier written as the rules read: group the cards by rank,
-// run the straight detector, then try the types from the strongest down.
-// MBTypeResolver answers the same from rank counts and suit masks; this one
-// classifies the rows of unusual sizes for it, and the tests and benchmarks
-// compare the two.
+// The row classifier written the way the rules read: the cards grouped by
+// rank in a map (ranks in order of first appearance, a list per rank), the
+// flush and straight tests, the types tried from the strongest down, and
+// every ranks list sorted with MBRankComparator. MBTypeResolver answers the
+// same from rank counts and suit masks; this one classifies the rows of
+// unusual sizes for it, and the tests and benchmarks compare the two.
 class MBPlainTypeResolver {
  public:
   // An empty row is HIGH_CARD without ranks; more than thirteen cards is a

@@ -51,11 +51,17 @@ class MBList {
   const T* begin() const { return items_.data(); }
   const T* end() const { return items_.data() + size_; }
   std::span<const T> span() const { return {items_.data(), size_}; }
+  // For writers that fill a fixed number of slots without branching: the
+  // slots, and then how many of them are the list.
+  T* slots() { return items_.data(); }
+  void setSize(std::size_t size) { size_ = size < CAPACITY ? size : CAPACITY; }
 
   bool operator==(const MBList& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
 
  private:
-  std::array<T, CAPACITY> items_{};
+  // Only the first size_ items are ever read. The rest is left unset, so
+  // making a list (one per classified row) writes nothing it does not fill.
+  std::array<T, CAPACITY> items_;
   std::size_t size_ = 0;
 };
 

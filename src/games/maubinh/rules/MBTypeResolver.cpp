@@ -1,127 +1,139 @@
 #include "games/maubinh/rules/MBTypeResolver.h"
 
-#include <bit>
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "games/maubinh/rules/MBPlainTypeResolver.h"
 
 namespace Orvane::MB::Utils {
 namespace {
 
-// Bit r of a mask stands for the rank of value r (DEUCE 1 ... ACE 13), so
-// the rank order of the game is the order of the bits.
-using RankMask = std::uint32_t;
+// The row's rank values sorted highest first by a fixed network of
+// compare-exchanges (no branch, no loop), then read by the pattern of equal
+// neighbours: which neighbours are equal decides the type and which sorted
+// places list the ranks in comparison order. The values of Rank run in the
+// game's order (DEUCE 1 ... ACE 13).
+struct Reading {
+  MBType type = MBType::HIGH_CARD;
+  std::uint8_t count = 0;                 // ranks listed
+  std::array<std::uint8_t, 5> places{};   // sorted places, in comparison order
+};
 
-constexpr RankMask Bit(Rank rank) { return RankMask{1} << static_cast<unsigned>(rank); }
-constexpr RankMask kAceLow = Bit(Rank::ACE) | Bit(Rank::DEUCE) | Bit(Rank::THREE) | Bit(Rank::FOUR) | Bit(Rank::FIVE);
+// Five cards: the pattern is bit k set when sorted places k and k + 1 are of
+// one rank; 16 is a straight, 17 the five-high straight (its ace last).
+constexpr std::size_t kStraight = 16;
+constexpr std::size_t kWheel = 17;
+constexpr std::size_t kFiveOfARank = 15;
 
-// Appends the ranks of a mask, highest first.
-void AppendDescending(MBList<Rank>& out, RankMask mask) {
-  while (mask != 0) {
-    const int top = 31 - std::countl_zero(mask);
-    out.push_back(static_cast<Rank>(top));
-    mask &= ~(RankMask{1} << top);
+constexpr std::array<std::array<Reading, 18>, 2> kFive = [] {
+  std::array<std::array<Reading, 18>, 2> table{};
+  for (std::size_t flush = 0; flush < 2; ++flush) {
+    auto& t = table[flush];
+    const bool f = flush != 0;
+    t[0] = {f ? MBType::FLUSH : MBType::HIGH_CARD, 5, {0, 1, 2, 3, 4}};
+    t[1] = {MBType::ONE_PAIR, 4, {0, 2, 3, 4, 0}};
+    t[2] = {MBType::ONE_PAIR, 4, {1, 0, 3, 4, 0}};
+    t[4] = {MBType::ONE_PAIR, 4, {2, 0, 1, 4, 0}};
+    t[8] = {MBType::ONE_PAIR, 4, {3, 0, 1, 2, 0}};
+    t[3] = {MBType::THREE_OF_A_KIND, 3, {0, 3, 4, 0, 0}};
+    t[6] = {MBType::THREE_OF_A_KIND, 3, {1, 0, 4, 0, 0}};
+    t[12] = {MBType::THREE_OF_A_KIND, 3, {2, 0, 1, 0, 0}};
+    t[5] = {MBType::TWO_PAIR, 3, {0, 2, 4, 0, 0}};
+    t[9] = {MBType::TWO_PAIR, 3, {0, 3, 2, 0, 0}};
+    t[10] = {MBType::TWO_PAIR, 3, {1, 3, 0, 0, 0}};
+    t[7] = {MBType::FOUR_OF_A_KIND, 2, {0, 4, 0, 0, 0}};
+    t[14] = {MBType::FOUR_OF_A_KIND, 2, {1, 0, 0, 0, 0}};
+    t[11] = {MBType::FULL_HOUSE, 2, {0, 3, 0, 0, 0}};
+    t[13] = {MBType::FULL_HOUSE, 2, {2, 0, 0, 0, 0}};
+    t[kStraight] = {f ? MBType::STRAIGHT_FLUSH : MBType::STRAIGHT, 5, {0, 1, 2, 3, 4}};
+    t[kWheel] = {f ? MBType::STRAIGHT_FLUSH : MBType::STRAIGHT, 5, {1, 2, 3, 4, 0}};
   }
-}
+  return table;
+}();
 
-// Five distinct ranks in a run: the lowest bit's run of five, or the wheel.
-bool IsRun(RankMask present) {
-  if (present == kAceLow) return true;
-  const RankMask lowest = present & (~present + 1);
-  return present == lowest * 0x1f;
+// Three cards: bit 0 for places 0 and 1 of one rank, bit 1 for places 1 and 2.
+constexpr std::array<Reading, 4> kThree{{
+    {MBType::HIGH_CARD, 3, {0, 1, 2, 0, 0}},
+    {MBType::ONE_PAIR, 2, {0, 2, 0, 0, 0}},
+    {MBType::ONE_PAIR, 2, {1, 0, 0, 0, 0}},
+    {MBType::THREE_OF_A_KIND, 1, {0, 0, 0, 0, 0}},
+}};
+
+// Puts the higher value first; compiles to conditional moves.
+inline void Order(int& high, int& low) {
+  const int a = high;
+  const int b = low;
+  high = a < b ? b : a;
+  low = a < b ? a : b;
 }
 
 }  // namespace
 
 MBTypeInfo MBTypeResolver::resolveType(std::span<const Card* const> cards) const {
-  const std::size_t n = cards.size();
-  if (n != 5 && n != 3) return MBPlainTypeResolver().resolveType(cards);
-
-  // Masks of the ranks seen once, twice, three and four times.
-  RankMask seen[5] = {0, 0, 0, 0, 0};
-  bool flush = true;
-  // Built in place: the result is returned without copying its lists.
+  // Built in place (every return is of `info`): the result is never copied.
   MBTypeInfo info;
-  MBList<const Card*>& row = info.cards;
-  MBList<Rank>& ranks = info.ranks;
-  for (const Card* card : cards) {
-    const RankMask bit = Bit(card->rank);
-    // A rank seen k times sits in seen[k - 1]; each card moves it one up.
-    int level = 0;
-    while (level < 4 && (seen[level] & bit) == 0) ++level;
-    if (level == 3) {  // five of a rank: not a real row
+  const std::size_t n = cards.size();
+  if (n != 5 && n != 3) {
+    info = MBPlainTypeResolver().resolveType(cards);
+    return info;
+  }
+
+  std::array<int, 5> v{};
+  bool flush = true;
+  const Suit* const suit = cards[0]->suit;
+  const Card** const row = info.cards.slots();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Card* card = cards[i];
+    v[i] = static_cast<int>(card->rank);
+    flush &= card->suit == suit;
+    row[i] = card;
+  }
+  info.cards.setSize(n);
+
+  const Reading* reading;
+  if (n == 5) {
+    Order(v[0], v[1]);
+    Order(v[3], v[4]);
+    Order(v[2], v[4]);
+    Order(v[2], v[3]);
+    Order(v[1], v[4]);
+    Order(v[0], v[3]);
+    Order(v[0], v[2]);
+    Order(v[1], v[3]);
+    Order(v[1], v[2]);
+    const std::size_t pattern = static_cast<std::size_t>((v[0] == v[1]) | (v[1] == v[2]) << 1 |
+                                                         (v[2] == v[3]) << 2 | (v[3] == v[4]) << 3);
+    // Five of a rank, and a flush holding a pair (one card named twice), are
+    // no deal: the plain reading answers those.
+    if (pattern == kFiveOfARank || (flush && pattern != 0)) {
       info = MBPlainTypeResolver().resolveType(cards);
       return info;
     }
-    if (level < 4) {
-      seen[level] &= ~bit;
-      seen[level + 1] |= bit;
-    } else {
-      seen[0] |= bit;
-    }
-    flush = flush && card->suit == cards[0]->suit;
-    row.push_back(card);
+    const bool run = v[0] - v[4] == 4;
+    const bool wheel = v[0] == static_cast<int>(Rank::ACE) && v[1] == static_cast<int>(Rank::FIVE) &&
+                       v[4] == static_cast<int>(Rank::DEUCE);
+    const std::size_t straight = run ? kStraight : wheel ? kWheel : 0;
+    reading = &kFive[flush ? 1 : 0][pattern != 0 ? pattern : straight];
+  } else {
+    Order(v[0], v[2]);
+    Order(v[0], v[1]);
+    Order(v[1], v[2]);
+    reading = &kThree[static_cast<std::size_t>((v[0] == v[1]) | (v[1] == v[2]) << 1)];
   }
-  const RankMask singles = seen[0];
-  const RankMask pairs = seen[1];
-  const RankMask threes = seen[2];
-  const RankMask fours = seen[3];
 
-  if (n == 5) {
-    if (pairs == 0 && threes == 0 && fours == 0 && IsRun(singles)) {
-      if (singles == kAceLow) {
-        ranks = {Rank::FIVE, Rank::FOUR, Rank::THREE, Rank::DEUCE, Rank::ACE};
-      } else {
-        AppendDescending(ranks, singles);
-      }
-      info.type = flush ? MBType::STRAIGHT_FLUSH : MBType::STRAIGHT;
-      return info;
-    }
-    if (fours != 0) {
-      const Rank four = static_cast<Rank>(std::countr_zero(fours));
-      // Only the kicker is kept.
-      row = MBList<const Card*>();
-      for (const Card* card : cards) {
-        if (card->rank != four) row.push_back(card);
-      }
-      ranks.push_back(four);
-      AppendDescending(ranks, singles);
-      info.type = MBType::FOUR_OF_A_KIND;
-      return info;
-    }
-    if (flush) {
-      // Every card's rank, highest first (a real flush has no pairs).
-      for (RankMask mask = singles | pairs | threes; mask != 0;) {
-        const int top = 31 - std::countl_zero(mask);
-        const RankMask bit = RankMask{1} << top;
-        const int copies = (threes & bit) != 0 ? 3 : (pairs & bit) != 0 ? 2 : 1;
-        for (int i = 0; i < copies; ++i) ranks.push_back(static_cast<Rank>(top));
-        mask &= ~bit;
-      }
-      info.type = MBType::FLUSH;
-      return info;
+  info.type = reading->type;
+  Rank* const ranks = info.ranks.slots();
+  for (std::size_t k = 0; k < 5; ++k) ranks[k] = static_cast<Rank>(v[reading->places[k]]);
+  info.ranks.setSize(reading->count);
+  if (info.type == MBType::FOUR_OF_A_KIND) {
+    // Only the kicker is kept.
+    const Rank kicker = ranks[1];
+    info.cards = MBList<const Card*>();
+    for (const Card* card : cards) {
+      if (card->rank == kicker) info.cards.push_back(card);
     }
   }
-  if (threes != 0) {
-    const Rank three = static_cast<Rank>(std::countr_zero(threes));
-    ranks.push_back(three);
-    if (pairs != 0) {
-      ranks.push_back(static_cast<Rank>(std::countr_zero(pairs)));
-      info.type = MBType::FULL_HOUSE;
-      return info;
-    }
-    AppendDescending(ranks, singles);
-    info.type = MBType::THREE_OF_A_KIND;
-    return info;
-  }
-  if (pairs != 0) {
-    AppendDescending(ranks, pairs);
-    AppendDescending(ranks, singles);
-    info.type = std::popcount(pairs) == 2 ? MBType::TWO_PAIR : MBType::ONE_PAIR;
-    return info;
-  }
-  AppendDescending(ranks, singles);
-  info.type = MBType::HIGH_CARD;
   return info;
 }
 

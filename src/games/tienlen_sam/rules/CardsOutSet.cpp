@@ -26,6 +26,15 @@ int Order(const Card* card) {
   return TLCardRankTranslator::OrderOf(card);
 }
 
+// Bits set in a mask of rank orders (bits 0..20) or of suits, in a few
+// instructions: without a popcount instruction, std::popcount is a call.
+constexpr int CountBits(std::uint32_t mask) {
+  mask = mask - ((mask >> 1) & 0x55555555u);
+  mask = (mask & 0x33333333u) + ((mask >> 2) & 0x33333333u);
+  mask = (mask + (mask >> 4)) & 0x0f0f0f0fu;
+  return static_cast<int>((mask * 0x01010101u) >> 24);
+}
+
 bool AnyMissing(Cards cards) {
   return std::any_of(cards.begin(), cards.end(), [](const Card* card) { return card == nullptr; });
 }
@@ -48,7 +57,7 @@ bool IsPairRun(Cards cards, int pairs) {
     if (++counts[static_cast<std::size_t>(order)] > 2) return false;
     orders |= std::uint32_t{1} << order;
   }
-  if (std::popcount(orders) != pairs) return false;
+  if (CountBits(orders) != pairs) return false;
   const std::uint32_t run = (std::uint32_t{1} << pairs) - 1;
   return (orders >> std::countr_zero(orders)) == run;
 }
@@ -71,7 +80,7 @@ CardsOutType CardsOutSet::type(Cards cards) {
   return CardsOutType::UNCATEGORIZED;  // not reached: UNCATEGORIZED accepts every list
 }
 
-CardsOutType CardsOutSet::Classify(Cards cards) {
+CardsOutType CardsOutSet::ClassifyMany(Cards cards) {
   // The types that can hold this many cards, in the order of CARDS_OUT_TYPES_DESC.
   using CC = CardCompatible;
   switch (cards.size()) {
@@ -173,7 +182,7 @@ bool CardsOutSet::CardCompatible::checkStraight(Cards cards) {
   if (cards.size() < 3 || cards.size() > 13 || AnyMissing(cards)) return false;
   std::uint32_t orders = 0;
   for (const Card* card : cards) orders |= std::uint32_t{1} << Order(card);
-  if (std::popcount(orders) != static_cast<int>(cards.size())) return false;
+  if (CountBits(orders) != static_cast<int>(cards.size())) return false;
   const std::uint32_t run = (std::uint32_t{1} << cards.size()) - 1;
   return (orders >> std::countr_zero(orders)) == run;
 }
@@ -196,7 +205,7 @@ bool CardsOutSet::CardCompatible::verifySuits(Cards cards, int numSuit) {
     if (card == nullptr) return false;
     suits |= 1u << card->suit->index();
   }
-  return std::popcount(suits) == numSuit;
+  return CountBits(suits) == numSuit;
 }
 
 // ---- Card counts ----

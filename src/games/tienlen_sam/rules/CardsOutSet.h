@@ -90,7 +90,16 @@ class CardsOutSet {
   // The type of the cards; leaves Instance() as the tester of that type.
   static CardsOutType type(Cards cards);
   // The same without touching Instance(): for the inner loops of the searches.
-  static CardsOutType Classify(Cards cards);
+  static CardsOutType Classify(Cards cards) {
+    // One card, the most frequent question, answered here without a call.
+    if (cards.size() == 1 && cards[0] != nullptr) {
+      return Orvane::Utils::TLCardRankTranslator::OrderOf(cards[0]) == Orvane::Utils::TLCardRankTranslator::MAX_RANK
+                 ? CardsOutType::HEO
+                 : CardsOutType::SINGLE;
+    }
+    return ClassifyMany(cards);
+  }
+  static CardsOutType ClassifyMany(Cards cards);
   // The cards pass the test of this tester's type.
   bool isCompatible(Cards cards) const { return IsCompatible(cardsOutType, cards); }
   static bool IsCompatible(CardsOutType type, Cards cards);

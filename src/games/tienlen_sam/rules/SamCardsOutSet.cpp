@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "games/tienlen_sam/rules/SamStraightDetector.h"
 
@@ -65,28 +67,25 @@ SamCardsOutSet::Kind SamCardsOutSet::ClassifyAs(SamCardsOutType type, Cards card
       if (n == wanted && isSameRank(cards)) return {type, cards[0]->rank};
       return {};
     }
-    case SamCardsOutType::STRAIGHT: {
-      if (n < 3) return {};
-      SamStraightDetector detector;
-      for (const Card* card : cards) {
-        if (!detector.put(card)) return {};
-      }
-      if (!detector.isStraight()) return {};
-      return {type, detector.getHighestRank()};
-    }
+    case SamCardsOutType::STRAIGHT:
+      return StraightOf(cards);
     case SamCardsOutType::GABAGE:
     default:
       return {};
   }
 }
 
-SamCardsOutSet::Kind SamCardsOutSet::Classify(Cards cards) {
-  if (cards.empty()) return {};
-  for (SamCardsOutType type : CARDS_OUT_TYPES_DESC) {
-    const Kind kind = ClassifyAs(type, cards);
-    if (kind.type != SamCardsOutType::GABAGE) return kind;
+SamCardsOutSet::Kind SamCardsOutSet::StraightOf(Cards cards) {
+  const std::size_t n = cards.size();
+  if (n < 3 || n > 13) return {};
+  std::uint32_t ranks = 0;
+  for (const Card* card : cards) {
+    if (card == nullptr || !Core::Model::IsRealRank(card->rank)) return {};
+    const std::uint32_t bit = std::uint32_t{1} << Core::Model::ToInt(card->rank);
+    if ((ranks & bit) != 0) return {};
+    ranks |= bit;
   }
-  return {};
+  return detail::StraightOfRanks(ranks, n);
 }
 
 std::optional<SamCardsOut> SamCardsOutSet::isCompatible(Cards cards) const {

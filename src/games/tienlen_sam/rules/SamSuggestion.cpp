@@ -132,6 +132,40 @@ void Search(const HandPool& hand, const Challenge& challenge, Visit&& visit) {
   // ranks[d]: the ranks of the first d chosen cards (each card is judged at
   // its depth right before it joins, which writes ranks[d + 1]).
   std::array<std::uint32_t, Orvane::Utils::detail::kMaxHandCards + 1> ranks{};
+  const auto judgeKind = [&](Cards cards, const Kind& kind) {
+    if (kind.type == SamCardsOutType::GABAGE) return true;
+    if (target == SamCardsOutType::HEO) return kind.type != SamCardsOutType::QUADRO || visit(cards, kind);
+    const bool typeFits = target == SamCardsOutType::COUPLE || kind.type == target ||
+                          (kind.type == SamCardsOutType::HEO && target == SamCardsOutType::SINGLE);
+    if (!typeFits) return true;
+    if (SamCardsOutComparator::Compare(kind.type, kind.highestRank, size, target, challenge.kind.highestRank,
+                                       challenge.size) <= 0) {
+      return true;
+    }
+    return visit(cards, kind);
+  };
+  const auto judge = [&](Cards cards) { return judgeKind(cards, SamCardsOutSet::Classify(cards)); };
+  // Single cards and pairs (the most common tables) are listed directly, in
+  // the order of the subsets: by the later card, then by the earlier one.
+  if (size == 1) {
+    for (std::size_t j = 0; j < hand.size; ++j) {
+      // The hand holds no null card: one card is a 2 or a single.
+      const Rank rank = hand.cards[j]->rank;
+      const Kind kind{rank == Rank::DEUCE ? SamCardsOutType::HEO : SamCardsOutType::SINGLE, rank};
+      if (!judgeKind(Cards(&hand.cards[j], 1), kind)) return;
+    }
+    return;
+  }
+  if (size == 2) {
+    for (std::size_t j = 1; j < hand.size; ++j) {
+      for (std::size_t i = 0; i < j; ++i) {
+        if (hand.cards[i]->rank != hand.cards[j]->rank) continue;  // only a pair can be of two cards
+        const std::array<const Card*, 2> pair{hand.cards[i], hand.cards[j]};
+        if (!judge(Cards(pair))) return;
+      }
+    }
+    return;
+  }
   const Availability below(hand);
   // Only a higher straight of the same length beats a straight.
   const int beaten =
@@ -144,18 +178,7 @@ void Search(const HandPool& hand, const Challenge& challenge, Visit&& visit) {
       },
       [&](std::span<const int> indices) {
         for (std::size_t i = 0; i < indices.size(); ++i) subset[i] = hand[indices[i]];
-        const Cards cards(subset.data(), indices.size());
-        const Kind kind = SamCardsOutSet::Classify(cards);
-        if (kind.type == SamCardsOutType::GABAGE) return true;
-        if (target == SamCardsOutType::HEO) return kind.type != SamCardsOutType::QUADRO || visit(cards, kind);
-        const bool typeFits = target == SamCardsOutType::COUPLE || kind.type == target ||
-                              (kind.type == SamCardsOutType::HEO && target == SamCardsOutType::SINGLE);
-        if (!typeFits) return true;
-        if (SamCardsOutComparator::Compare(kind.type, kind.highestRank, size, target,
-                                           challenge.kind.highestRank, challenge.size) <= 0) {
-          return true;
-        }
-        return visit(cards, kind);
+        return judge(Cards(subset.data(), indices.size()));
       });
 }
 
@@ -195,29 +218,45 @@ CardList SamSuggestion::best(const CardList& cards, const CardList& challenge, c
   if (cards.empty() || !table || !Orvane::Utils::detail::AcceptHand(cards, kEngine)) return {};
 
   const CardMask picked = CardMask::Of(picks);
-  HandPool first;
-  HandPool weakest;
+  // Candidates keep the hand's order of their cards, so the set of its cards
+  // is all that is kept of one: the list is rebuilt from the hand at the end.
+  CardMask first;
+  CardMask weakest;
   Kind weakestKind;
   int count = 0;
   Search(HandPool(cards), *table, [&](Cards candidate, const Kind& kind) {
-    if (!CardMask::Of(candidate).containsAll(picked)) return true;
-    if (++count == 1) first = HandPool(candidate);
+    const CardMask mask = CardMask::Of(candidate);
+    if (!mask.containsAll(picked)) return true;
+    if (++count == 1) first = mask;
     if (count == 1 || WeakestFirstKey(kind) < WeakestFirstKey(weakestKind)) {
-      weakest = HandPool(candidate);
+      weakest = mask;
       weakestKind = kind;
     }
     return true;
   });
   if (count == 0) return {};
-  if (count == 1) return CardList(first.span().begin(), first.span().end());
+  const CardMask chosen = count == 1 ? first : weakest;
+  CardList result;
+  for (const Card* card : cards) {
+    if (chosen.contains(card)) result.push_back(card);
+  }
   // Several: the cards of the weakest combination, a straight's from the lowest up.
-  if (weakestKind.type == SamCardsOutType::STRAIGHT) {
+  if (count > 1 && weakestKind.type == SamCardsOutType::STRAIGHT) {
     SamStraightDetector detector;
-    for (const Card* card : weakest.span()) detector.put(card);
+    for (const Card* card : result) detector.put(card);
     detector.isStraight();
     return detector.getSortedCards();
   }
-  return CardList(weakest.span().begin(), weakest.span().end());
+  return result;
+}
+
+bool SamSuggestion::Beats(Cards cards, Cards challenge) {
+  const Kind mine = SamCardsOutSet::Classify(cards);
+  if (mine.type == SamCardsOutType::GABAGE) return false;
+  const Kind theirs = SamCardsOutSet::Classify(challenge);
+  if (theirs.type == SamCardsOutType::GABAGE) return false;
+  return SamCardsOutComparator::Compare(mine.type, mine.highestRank, static_cast<int>(cards.size()), theirs.type,
+                                        theirs.highestRank, static_cast<int>(challenge.size())) > 0;
 }
 
 }  // namespace Orvane::Sam::Utils

@@ -7,6 +7,7 @@
 // a card twice or holds a null, is refused (no candidates) before any subset
 // search, with a warning in the log.
 
+#include <span>
 #include <vector>
 
 #include "domain/cards/Card.h"
@@ -31,6 +32,10 @@ class SamSuggestion {
   static std::vector<CardList> findAllCard(const CardList& cards, const CardList& challenge);
   // True when nothing in the hand beats the challenge (best with no picks is empty).
   static bool IsFold(const CardList& cards, const CardList& challenge);
+  // The check of a play against the table, as the facade answers it: false
+  // when either list forms no combination, else whether the picked cards beat
+  // the challenge; without building the two combinations.
+  static bool Beats(std::span<const Card* const> cards, std::span<const Card* const> challenge);
 };
 
 }  // namespace Orvane::Sam::Utils

@@ -202,13 +202,19 @@ class Search {
     }
     Pool pool = IsCoupleType(target) ? SameRank(hand_) : hand_;
     const int n = static_cast<int>(challenge_.cards.size());
-    const auto sameType = [this, target](Cards subset) {
+    // The beating rules for a subset of the challenge's size: of the same
+    // type (a straight then of the same length too) it must hold the higher
+    // highest card; a pair of 2s on a pair and a 2 on a single always cut.
+    const Card* const tableHighest = challenge_.highestCard();
+    const auto sameType = [this, target, tableHighest](Cards subset) {
       const CardsOutType type = CardsOutSet::Classify(subset);
-      const bool typeFits = type == target ||
-                            (target == CardsOutType::COUPLE && type == CardsOutType::COUPLE_HEO) ||
-                            (target == CardsOutType::SINGLE && type == CardsOutType::HEO);
-      if (!typeFits || TLMNSuggestion::cardsOutComparator.Compare({type, subset}, challenge_) <= 0)
+      if (type == target) {
+        if (tableHighest == nullptr || Orvane::Utils::TLCardComparator::CompareFast(Highest(subset), tableHighest) <= 0)
+          return true;
+      } else if (!(target == CardsOutType::COUPLE && type == CardsOutType::COUPLE_HEO) &&
+                 !(target == CardsOutType::SINGLE && type == CardsOutType::HEO)) {
         return true;
+      }
       return Emit(subset);
     };
     const bool goOn = target == CardsOutType::QUADRO ? Windows(pool, n, sameType)
@@ -248,6 +254,15 @@ class Search {
     }
   }
 
+  // The greatest card of a classified subset (no null among its cards).
+  static const Card* Highest(Cards cards) {
+    const Card* highest = cards[0];
+    for (const Card* card : cards.subspan(1)) {
+      if (Orvane::Utils::TLCardComparator::CompareFast(card, highest) > 0) highest = card;
+    }
+    return highest;
+  }
+
   // Takes every subset of the given type, without comparison.
   auto OfType(CardsOutType type) {
     return [this, type](Cards subset) { return CardsOutSet::Classify(subset) != type || Emit(subset); };
@@ -272,6 +287,24 @@ class Search {
   // order of ListUtil::getCombinationsFor.
   template <class F>
   static bool Subsets(const Pool& pool, int size, Shape shape, F&& onSubset) {
+    // Single cards and pairs (the most common tables) are listed directly,
+    // in the same order: by the later card, then by the earlier one.
+    if (size == 1) {
+      for (std::size_t j = 0; j < pool.size; ++j) {
+        if (!onSubset(Cards(&pool.cards[j], 1))) return false;
+      }
+      return true;
+    }
+    if (size == 2 && (shape == Shape::SameRank || shape == Shape::Any)) {
+      for (std::size_t j = 1; j < pool.size; ++j) {
+        for (std::size_t i = 0; i < j; ++i) {
+          if (shape == Shape::SameRank && Order(pool.cards[i]) != Order(pool.cards[j])) continue;
+          const std::array<const Card*, 2> pair{pool.cards[i], pool.cards[j]};
+          if (!onSubset(Cards(pair))) return false;
+        }
+      }
+      return true;
+    }
     std::array<const Card*, kMaxCards> subset{};
     // states[d] describes the first d chosen cards. Every card joins at depth
     // d right after it was judged there, so states[d + 1] is written first.
@@ -387,6 +420,11 @@ CardList& TLMNSuggestion::_FilterCard(CardList& cards) {
   if (keep == 0) return cards;
   std::erase_if(cards, [keep](const Card* card) { return ((keep >> Order(card)) & 1u) == 0; });
   return cards;
+}
+
+bool TLMNSuggestion::Beats(Cards cards, Cards challenge) {
+  return cardsOutComparator.Compare({CardsOutSet::Classify(cards), cards},
+                                    {CardsOutSet::Classify(challenge), challenge}) > 0;
 }
 
 }  // namespace Orvane::TLDL::Utils

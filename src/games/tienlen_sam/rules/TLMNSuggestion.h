@@ -16,6 +16,7 @@
 // a card twice or holds a null, is refused (a fold, no candidates) before any
 // subset search, with a warning in the log.
 
+#include <span>
 #include <vector>
 
 #include "domain/cards/Card.h"
@@ -48,6 +49,10 @@ class TLMNSuggestion {
   // only the cards whose rank lies in a run of three or more consecutive ranks
   // stay (every such run, not only one), or all when there is no such run.
   static CardList& _FilterCard(CardList& cards);
+  // The check of a play against the table, as the facade answers it (both
+  // lists classified, the picked cards beat the challenge), without building
+  // the two combinations.
+  static bool Beats(std::span<const Card* const> cards, std::span<const Card* const> challenge);
 
   static const TLCardsOutComparator cardsOutComparator;
 };
