@@ -10,7 +10,18 @@
 
 namespace Orvane::Engine::Sdl {
 
-MixerAudioBackend::MixerAudioBackend(std::map<std::string, SoundClip, std::less<>> sounds, int channels) {
+namespace {
+PcmClips ToPcm(const std::map<std::string, SoundClip, std::less<>>& sounds) {
+  PcmClips out;
+  for (const auto& [name, sound] : sounds) out.emplace(name, PcmClip::From(sound));
+  return out;
+}
+}  // namespace
+
+MixerAudioBackend::MixerAudioBackend(const std::map<std::string, SoundClip, std::less<>>& sounds, int channels)
+    : MixerAudioBackend(ToPcm(sounds), channels) {}
+
+MixerAudioBackend::MixerAudioBackend(PcmClips sounds, int channels) {
   for (auto& [name, sound] : sounds) {
     clips[name].sound = std::move(sound);
   }
@@ -48,9 +59,9 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(Clip& clip, float pitch) {
   if (auto it = clip.byPitch.find(key); it != clip.byPitch.end()) {
     return it->second;
   }
-  const std::vector<float> samples =
-      key == 100 ? clip.sound.samples : SoundSynth::Resample(clip.sound.samples, key / 100.0f);
-  const std::vector<std::uint8_t> wav = SoundSynth::EncodeWav(samples);
+  const std::vector<std::uint8_t> wav =
+      key == 100 ? SoundSynth::EncodeWav(clip.sound.samples)
+                 : SoundSynth::EncodeWav(SoundSynth::Resample(clip.sound.samples, key / 100.0f));
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (chunk == nullptr) {
@@ -166,9 +177,9 @@ int MixerAudioBackend::MixerVolume(VoiceId voice) const {
 
 int MixerAudioBackend::PlayingCount() const { return open ? Mix_Playing(-1) : 0; }
 
-std::shared_ptr<IAudioBackend> MakeAudioBackend() { return MakeAudioBackend(SoundSynth::MakeAll()); }
+std::shared_ptr<IAudioBackend> MakeAudioBackend() { return MakeAudioBackend(SoundSynth::MakeAllPcm()); }
 
-std::shared_ptr<IAudioBackend> MakeAudioBackend(std::map<std::string, SoundClip, std::less<>> clips) {
+std::shared_ptr<IAudioBackend> MakeAudioBackend(PcmClips clips) {
   auto mixer = std::make_shared<MixerAudioBackend>(std::move(clips));
   if (mixer->Ok()) {
     return mixer;

@@ -22,7 +22,9 @@ class MixerAudioBackend final : public IAudioBackend {
  public:
   static constexpr int DefaultChannels = 32;
 
-  explicit MixerAudioBackend(std::map<std::string, SoundClip, std::less<>> clips, int channels = DefaultChannels);
+  explicit MixerAudioBackend(const std::map<std::string, SoundClip, std::less<>>& clips,
+                             int channels = DefaultChannels);
+  explicit MixerAudioBackend(PcmClips clips, int channels = DefaultChannels);
   ~MixerAudioBackend() override;
   MixerAudioBackend(const MixerAudioBackend&) = delete;
   MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
@@ -53,7 +55,7 @@ class MixerAudioBackend final : public IAudioBackend {
     bool muted = false;
   };
   struct Clip {
-    SoundClip sound;
+    PcmClip sound;
     std::map<int, Mix_Chunk*> byPitch;  // pitch in hundredths
   };
   Mix_Chunk* ChunkFor(Clip& clip, float pitch);
@@ -73,6 +75,6 @@ class MixerAudioBackend final : public IAudioBackend {
 std::shared_ptr<IAudioBackend> MakeAudioBackend();
 // The same with clips synthesised beforehand (on another thread, while the
 // art is painted).
-std::shared_ptr<IAudioBackend> MakeAudioBackend(std::map<std::string, SoundClip, std::less<>> clips);
+std::shared_ptr<IAudioBackend> MakeAudioBackend(PcmClips clips);
 
 }  // namespace Orvane::Engine::Sdl

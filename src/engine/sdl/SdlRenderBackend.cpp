@@ -164,7 +164,9 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer_, std::shared_ptr<Text
     : renderer(renderer_), text(std::move(text_)) {}
 
 SdlRenderBackend::~SdlRenderBackend() {
-  for (auto& [serial, upload] : uploads) SDL_DestroyTexture(upload.texture);
+  for (auto& [serial, upload] : uploads) {
+    if (upload.texture != nullptr) SDL_DestroyTexture(upload.texture);
+  }
   for (auto& [slot, cached] : texts) SDL_DestroyTexture(cached.texture);
   for (auto& [key, shape] : shapes) SDL_DestroyTexture(shape.texture);
 }
@@ -238,6 +240,14 @@ SDL_Texture* SdlRenderBackend::Upload(const std::shared_ptr<Texture>& texture, c
   if (it != uploads.end()) {
     return it->second.texture;
   }
+  if (own->Pixels().Empty() && own->Stored().Valid()) {
+    // Read from the art cache file in bands straight into the texture.
+    SDL_Texture* made = MakeTexture(own->Stored());
+    // A page that cannot be read is not tried again every frame.
+    uploads.emplace(own->Serial(), Uploaded{texture, made});
+    if (made != nullptr) own->Uploaded();
+    return made;
+  }
   if (own->Pixels().Empty()) {
     // Released after another renderer's upload: this one cannot have it.
     if (!missingPixelsLogged) {
@@ -252,6 +262,26 @@ SDL_Texture* SdlRenderBackend::Upload(const std::shared_ptr<Texture>& texture, c
     own->Uploaded();
   }
   return made;
+}
+
+SDL_Texture* SdlRenderBackend::MakeTexture(const StoredPage& page) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, page.width, page.height);
+  if (texture == nullptr) {
+    LogError("A texture of {0}x{1} could not be made: {2}", page.width, page.height, SDL_GetError());
+    return nullptr;
+  }
+  const bool read = page.Read([&](int firstRow, int rows, const std::uint8_t* bytes) {
+    const SDL_Rect band{0, firstRow, page.width, rows};
+    SDL_UpdateTexture(texture, &band, bytes, page.width * 4);
+  });
+  if (!read) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, page.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
 }
 
 PixelRect SdlRenderBackend::ItemBounds(const RenderItem& item) {
@@ -839,7 +869,7 @@ void SdlRenderBackend::ForgetUnused() {
           ++shape;
         }
       }
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
       it = uploads.erase(it);
     } else {
       ++it;

@@ -150,11 +150,17 @@ std::string TextRenderer::CacheKey(std::string_view text, const TextStyle& s) {
 TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style) {
   TextLayout layout;
   TTF_Font* font = impl->Font(style.fontSize, style.bold);
-  TTF_Font* boldFont = impl->Font(style.fontSize, true);
-  if (font == nullptr || boldFont == nullptr) {
+  if (font == nullptr) {
     return layout;
   }
-  auto fontOf = [&](bool bold) { return bold ? boldFont : font; };
+  // The bold face of a size is opened only for text that has bold runs:
+  // every open face keeps its own tables and glyph cache.
+  TTF_Font* boldFont = style.bold ? font : nullptr;
+  auto fontOf = [&](bool bold) {
+    if (!bold) return font;
+    if (boldFont == nullptr) boldFont = impl->Font(style.fontSize, true);
+    return boldFont != nullptr ? boldFont : font;
+  };
   layout.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing)));
   const std::vector<TextRun> runs =
       style.richText ? RichText::Parse(text, style.colour) : RichText::Plain(text, style.colour);
@@ -309,6 +315,7 @@ std::shared_ptr<const Pixmap> TextRenderer::Render(std::string_view text, const 
         }
         const SDL_Color colour{segment.colour.r, segment.colour.g, segment.colour.b, segment.colour.a};
         TTF_Font* segmentFont = segment.bold ? impl->Font(style.fontSize, true) : font;
+        if (segmentFont == nullptr) segmentFont = font;  // laid out with the regular face too
         SurfacePtr glyphs(TTF_RenderUTF8_Blended(segmentFont, segment.text.c_str(), colour));
         if (!glyphs) {
           continue;
