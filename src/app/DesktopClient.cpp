@@ -2,7 +2,6 @@
 
 #include <malloc.h>
 
-#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -116,7 +115,7 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   Core::AppScenes::RegisterAll(engine);
 }
 
-constexpr std::size_t TextCacheBytes = 2u * 1024u * 1024u;
+constexpr std::size_t TextCacheBytes = 512u * 1024u;
 // Threads painting the art on a first start: enough to stay well inside the
 // start-up time, few enough that few painted atlases exist at once.
 constexpr int ArtPainters = 3;
@@ -138,8 +137,6 @@ int RunDesktopClient(const std::filesystem::path& assets, const std::function<vo
   Engine::Preferences preferences(Engine::PersistentDataPath());
   Engine::Preferences::SetShared(&preferences);
 
-  // The sounds are synthesised while the art is painted or read.
-  auto sounds = std::async(std::launch::async, [] { return Engine::Sdl::SoundSynth::MakeAllPcm(); });
   // The window's renderer keeps every text it draws as a texture; the text
   // renderer's own cache of pixels only spares re-rasterising a label that
   // was rebuilt, so it stays small instead of holding a second copy.
@@ -154,7 +151,9 @@ int RunDesktopClient(const std::filesystem::path& assets, const std::function<vo
   }
   engine.SetTextMeasurer(std::make_shared<Engine::Sdl::SdlTextMeasurer>(text));
   engine.SetGraphicsDevice(std::make_shared<Engine::Sdl::SdlGraphicsDevice>());
-  engine.SetAudioBackend(Engine::Sdl::MakeAudioBackend(sounds.get()));
+  // Each sound is synthesised the first time it is played: a run keeps
+  // only the sounds it has played.
+  engine.SetAudioBackend(Engine::Sdl::MakeAudioBackend());
 
   ComposeClient(engine, assets);
 

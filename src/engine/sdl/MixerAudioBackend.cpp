@@ -25,6 +25,15 @@ MixerAudioBackend::MixerAudioBackend(PcmClips sounds, int channels) {
   for (auto& [name, sound] : sounds) {
     clips[name].sound = std::move(sound);
   }
+  OpenDevice(channels);
+}
+
+MixerAudioBackend::MixerAudioBackend(OnFirstPlay, int channels) {
+  for (const std::string& name : SoundSynth::ClipNames()) clips[name].made = false;
+  OpenDevice(channels);
+}
+
+void MixerAudioBackend::OpenDevice(int channels) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     LogWarning("No sound: the audio subsystem did not start ({0})", SDL_GetError());
     return;
@@ -77,7 +86,14 @@ VoiceId MixerAudioBackend::Play(std::string_view name, const AudioPlayParams& pa
     return 0;
   }
   auto it = clips.find(name);
-  if (it == clips.end() || it->second.sound.samples.empty()) {
+  if (it == clips.end()) {
+    return 0;
+  }
+  if (!it->second.made) {
+    it->second.sound = PcmClip::From(SoundSynth::Make(name));
+    it->second.made = true;
+  }
+  if (it->second.sound.samples.empty()) {
     return 0;
   }
   Mix_Chunk* chunk = ChunkFor(it->second, params.pitch);
@@ -177,7 +193,13 @@ int MixerAudioBackend::MixerVolume(VoiceId voice) const {
 
 int MixerAudioBackend::PlayingCount() const { return open ? Mix_Playing(-1) : 0; }
 
-std::shared_ptr<IAudioBackend> MakeAudioBackend() { return MakeAudioBackend(SoundSynth::MakeAllPcm()); }
+std::shared_ptr<IAudioBackend> MakeAudioBackend() {
+  auto mixer = std::make_shared<MixerAudioBackend>(MixerAudioBackend::OnFirstPlay{});
+  if (mixer->Ok()) {
+    return mixer;
+  }
+  return std::make_shared<NullAudioBackend>();
+}
 
 std::shared_ptr<IAudioBackend> MakeAudioBackend(PcmClips clips) {
   auto mixer = std::make_shared<MixerAudioBackend>(std::move(clips));

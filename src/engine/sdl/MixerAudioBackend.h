@@ -25,6 +25,10 @@ class MixerAudioBackend final : public IAudioBackend {
   explicit MixerAudioBackend(const std::map<std::string, SoundClip, std::less<>>& clips,
                              int channels = DefaultChannels);
   explicit MixerAudioBackend(PcmClips clips, int channels = DefaultChannels);
+  // Every synthesised clip, each made the first time it is played: a run
+  // holds only the sounds it has played.
+  struct OnFirstPlay {};
+  explicit MixerAudioBackend(OnFirstPlay, int channels = DefaultChannels);
   ~MixerAudioBackend() override;
   MixerAudioBackend(const MixerAudioBackend&) = delete;
   MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
@@ -56,10 +60,12 @@ class MixerAudioBackend final : public IAudioBackend {
   };
   struct Clip {
     PcmClip sound;
+    bool made = true;  // false until a clip made on its first play is made
     std::map<int, Mix_Chunk*> byPitch;  // pitch in hundredths
   };
   Mix_Chunk* ChunkFor(Clip& clip, float pitch);
   int ChannelOf(VoiceId voice) const;
+  void OpenDevice(int channels);
   void ApplyVolume(int channel);
 
   std::map<std::string, Clip, std::less<>> clips;
@@ -71,7 +77,7 @@ class MixerAudioBackend final : public IAudioBackend {
 };
 
 // The mixer when a sound device opens, otherwise the silent backend, with
-// every synthesised clip.
+// every synthesised clip, each made on its first play.
 std::shared_ptr<IAudioBackend> MakeAudioBackend();
 // The same with clips synthesised beforehand (on another thread, while the
 // art is painted).

@@ -4,6 +4,8 @@
 // forgetting unused textures.
 #include "engine/sdl/SdlRenderBackend.h"
 
+#include <malloc.h>
+
 #include <SDL.h>
 
 #include <array>
@@ -883,6 +885,12 @@ void SdlRenderBackend::ForgetUnused() {
       ++it;
     }
   }
+  // About every ten seconds of frames: the faces of the screens left behind.
+  if (text != nullptr && stats.frames % 600 == 0) text->CloseIdleFonts();
+  // What screens, texts and faces left behind lies spread over the heap
+  // among live blocks, and the allocator gives back only the top of it:
+  // every few seconds the free pages go back to the system.
+  if (stats.frames % 300 == 0) malloc_trim(0);
 }
 
 }  // namespace Orvane::Engine::Sdl

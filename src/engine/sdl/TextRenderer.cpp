@@ -62,7 +62,11 @@ std::vector<Token> Tokenise(const std::vector<TextRun>& runs) {
 
 struct TextRenderer::Impl {
   FontFiles files;
-  std::map<std::pair<int, bool>, FontPtr> fonts;
+  struct OpenFont {
+    FontPtr font;
+    bool used = true;  // since the last CloseIdleFonts
+  };
+  std::map<std::pair<int, bool>, OpenFont> fonts;
   bool failedOnce = false;
 
   struct Entry {
@@ -78,7 +82,8 @@ struct TextRenderer::Impl {
     size = std::clamp(size, MinFontSize, MaxFontSize);
     auto key = std::make_pair(size, bold);
     if (auto it = fonts.find(key); it != fonts.end()) {
-      return it->second.get();
+      it->second.used = true;
+      return it->second.font.get();
     }
     const std::string& path = bold ? files.bold : files.regular;
     FontPtr font;
@@ -95,7 +100,7 @@ struct TextRenderer::Impl {
       return nullptr;
     }
     TTF_Font* raw = font.get();
-    fonts.emplace(key, std::move(font));
+    fonts.emplace(key, OpenFont{std::move(font)});
     return raw;
   }
 
@@ -340,6 +345,22 @@ std::shared_ptr<const Pixmap> TextRenderer::Render(std::string_view text, const 
 }
 
 std::size_t TextRenderer::CachedBytes() const { return impl->bytes; }
+
+std::size_t TextRenderer::CloseIdleFonts() {
+  std::size_t closed = 0;
+  for (auto it = impl->fonts.begin(); it != impl->fonts.end();) {
+    if (!it->second.used) {
+      it = impl->fonts.erase(it);
+      ++closed;
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+  return closed;
+}
+
+std::size_t TextRenderer::OpenFonts() const { return impl->fonts.size(); }
 
 void TextRenderer::ClearCache() {
   impl->lru.clear();
