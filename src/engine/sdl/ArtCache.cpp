@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -438,6 +439,9 @@ ArtSet ArtCache::PaintAndStore(std::uint64_t key, const FontFiles& fonts, int wo
     // Not a cache for another start, but still what this one's pages read.
     ::unlink(temporary.c_str());
   }
+  // The pieces the atlases were packed from are free now, spread over the
+  // painters' heaps: give those pages back before the client goes on.
+  malloc_trim(0);
   return set;
 }
 
