@@ -76,7 +76,8 @@ class TableVisit final : public Engine::Component {
         if (Scene() == "WorldGameScene" && Press(options.gameButton)) Next(Stage::Lobby);
         break;
       case Stage::Lobby:
-        if (Scene() == "LobbyScene" && Find("lbRoomNumber") != nullptr && Press("btnPlayNow")) Next(Stage::Table);
+        if (Scene() == "LobbyScene" && Find("lbRoomNumber") != nullptr && Press("btnPlayNow"))
+          Next(Stage::Table);
         break;
       case Stage::Table:
         if (Scene() == "GameplayScene") {

@@ -120,7 +120,8 @@ constexpr std::size_t TextCacheBytes = 512u * 1024u;
 // start-up time, few enough that few painted atlases exist at once.
 constexpr int ArtPainters = 3;
 
-int RunDesktopClient(const std::filesystem::path& assets, const std::function<void(Engine::Engine&)>& beforeRun) {
+int RunDesktopClient(const std::filesystem::path& assets,
+                     const std::function<void(Engine::Engine&)>& beforeRun) {
   // Start-up frees large pictures (painted pieces, file buffers); a fixed
   // threshold keeps such blocks mapped on their own so that freeing them
   // gives the memory back, instead of glibc raising the threshold and
@@ -140,7 +141,8 @@ int RunDesktopClient(const std::filesystem::path& assets, const std::function<vo
   // The window's renderer keeps every text it draws as a texture; the text
   // renderer's own cache of pixels only spares re-rasterising a label that
   // was rebuilt, so it stays small instead of holding a second copy.
-  auto text = std::make_shared<Engine::Sdl::TextRenderer>(Engine::Sdl::FontLocator::FindDejaVuSans(), TextCacheBytes);
+  auto text =
+      std::make_shared<Engine::Sdl::TextRenderer>(Engine::Sdl::FontLocator::FindDejaVuSans(), TextCacheBytes);
   {
     // Opened from the cache, or painted and written there atlas by atlas.
     // The pages stay in the file until the window's renderer uploads them,

@@ -1,5 +1,10 @@
 #include "engine/sdl/ArtCache.h"
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -7,11 +12,6 @@
 #include <cstring>
 #include <system_error>
 #include <vector>
-
-#include <fcntl.h>
-#include <malloc.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/EngineLog.h"
 #include "engine/sdl/TextRenderer.h"
@@ -201,7 +201,8 @@ void WriteAtlasHeader(Writer& w, const ArtAtlas& atlas) {
   w.U32(static_cast<std::uint32_t>(atlas.Frames().size()));
   for (const SpriteFrame& f : atlas.Frames()) {
     w.Name(f.name);
-    for (int v : {f.x, f.y, f.width, f.height, f.borderLeft, f.borderTop, f.borderRight, f.borderBottom}) w.I32(v);
+    for (int v : {f.x, f.y, f.width, f.height, f.borderLeft, f.borderTop, f.borderRight, f.borderBottom})
+      w.I32(v);
   }
 }
 
@@ -332,9 +333,13 @@ std::optional<ArtSet> ArtCache::Scan(std::uint64_t key, PageMode mode) const {
   return set;
 }
 
-std::optional<ArtSet> ArtCache::Load(std::uint64_t key) const { return Scan(key, PageMode::InMemory); }
+std::optional<ArtSet> ArtCache::Load(std::uint64_t key) const {
+  return Scan(key, PageMode::InMemory);
+}
 
-std::optional<ArtSet> ArtCache::Open(std::uint64_t key) const { return Scan(key, PageMode::Stored); }
+std::optional<ArtSet> ArtCache::Open(std::uint64_t key) const {
+  return Scan(key, PageMode::Stored);
+}
 
 bool ArtCache::Save(std::uint64_t key, const ArtSet& art) const {
   if (directory.empty()) return false;
@@ -393,7 +398,8 @@ bool ArtCache::PutInPlace(const std::filesystem::path& temporary, const std::fil
 ArtSet ArtCache::PaintAndStore(std::uint64_t key, const FontFiles& fonts, int workers) const {
   ArtSet set;
   const auto keepAll = [&] {
-    GeneratedArt::Paint(fonts, workers, [&set](std::shared_ptr<ArtAtlas> atlas) { set.atlases.push_back(std::move(atlas)); });
+    GeneratedArt::Paint(fonts, workers,
+                        [&set](std::shared_ptr<ArtAtlas> atlas) { set.atlases.push_back(std::move(atlas)); });
     return set;
   };
   if (directory.empty()) return keepAll();

@@ -641,8 +641,12 @@ void GeneratedArt::Paint(const FontFiles& fonts, int workerCount,
   // one that started the cards late.
   using Painter = std::shared_ptr<ArtAtlas> (*)(TextRenderer&);
   static constexpr Painter painters[] = {
-      &GeneratedArt::BuildCards,  [](TextRenderer&) { return BuildTable(); }, &GeneratedArt::BuildDigits,
-      &GeneratedArt::BuildBadges, &GeneratedArt::BuildChips,                  &GeneratedArt::BuildUi,
+      &GeneratedArt::BuildCards,
+      [](TextRenderer&) { return BuildTable(); },
+      &GeneratedArt::BuildDigits,
+      &GeneratedArt::BuildBadges,
+      &GeneratedArt::BuildChips,
+      &GeneratedArt::BuildUi,
       [](TextRenderer&) { return BuildDice(); },
   };
   static_assert(std::size(painters) == AtlasCount);

@@ -58,7 +58,8 @@ class GeneratedArt {
   // from `fonts`, largest first, and hands each to `take` on the calling
   // thread in that order as soon as it is painted: with few workers, few
   // painted atlases (and the pieces they are packed from) exist at once.
-  static void Paint(const FontFiles& fonts, int workers, const std::function<void(std::shared_ptr<ArtAtlas>)>& take);
+  static void Paint(const FontFiles& fonts, int workers,
+                    const std::function<void(std::shared_ptr<ArtAtlas>)>& take);
 
   static std::shared_ptr<ArtAtlas> BuildCards(TextRenderer& text);
   static std::shared_ptr<ArtAtlas> BuildChips(TextRenderer& text);

@@ -18,7 +18,8 @@ PcmClips ToPcm(const std::map<std::string, SoundClip, std::less<>>& sounds) {
 }
 }  // namespace
 
-MixerAudioBackend::MixerAudioBackend(const std::map<std::string, SoundClip, std::less<>>& sounds, int channels)
+MixerAudioBackend::MixerAudioBackend(const std::map<std::string, SoundClip, std::less<>>& sounds,
+                                     int channels)
     : MixerAudioBackend(ToPcm(sounds), channels) {}
 
 MixerAudioBackend::MixerAudioBackend(PcmClips sounds, int channels) {

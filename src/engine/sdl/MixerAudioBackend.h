@@ -60,7 +60,7 @@ class MixerAudioBackend final : public IAudioBackend {
   };
   struct Clip {
     PcmClip sound;
-    bool made = true;  // false until a clip made on its first play is made
+    bool made = true;                   // false until a clip made on its first play is made
     std::map<int, Mix_Chunk*> byPitch;  // pitch in hundredths
   };
   Mix_Chunk* ChunkFor(Clip& clip, float pitch);

@@ -4,20 +4,19 @@
 // forgetting unused textures.
 #include "engine/sdl/SdlRenderBackend.h"
 
-#include <malloc.h>
-
 #include <SDL.h>
+#include <malloc.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
 
+#include "engine/EngineLog.h"
 #include "engine/Node.h"
 #include "engine/controls/Image.h"
 #include "engine/controls/Text.h"
 #include "engine/sdl/SdlTextMeasurer.h"
 #include "engine/sdl/SdlTexture.h"
-#include "engine/EngineLog.h"
 
 namespace Orvane::Engine::Sdl {
 

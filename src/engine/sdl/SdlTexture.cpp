@@ -43,7 +43,9 @@ void SdlTexture::Uploaded() {
   }
 }
 
-Pixmap SdlTexture::ReadPixels() const { return pixels.Empty() ? stored.ReadAll() : pixels; }
+Pixmap SdlTexture::ReadPixels() const {
+  return pixels.Empty() ? stored.ReadAll() : pixels;
+}
 
 void SdlTexture::SetBorder(const Rect& textureRect, Border border) {
   for (auto& [rect, b] : borders) {
@@ -123,7 +125,8 @@ std::shared_ptr<SpriteAtlas> SpritesOn(const ArtAtlas& art, const std::shared_pt
 }  // namespace
 
 std::shared_ptr<SpriteAtlas> MakeSpriteAtlas(const ArtAtlas& art) {
-  if (art.Page().Empty() && art.Stored().Valid()) return SpritesOn(art, std::make_shared<SdlTexture>(art.Stored()));
+  if (art.Page().Empty() && art.Stored().Valid())
+    return SpritesOn(art, std::make_shared<SdlTexture>(art.Stored()));
   return SpritesOn(art, std::make_shared<SdlTexture>(art.Page()));
 }
 

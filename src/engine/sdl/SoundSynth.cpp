@@ -197,7 +197,9 @@ std::map<std::string, SoundClip, std::less<>> SoundSynth::MakeAll() {
 
 namespace {
 
-std::int16_t ToPcm(float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); }
+std::int16_t ToPcm(float v) {
+  return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
 
 template <class Sample>
 std::vector<Sample> ResampleLinear(const std::vector<Sample>& samples, float pitch) {
@@ -288,8 +290,12 @@ std::vector<std::int16_t> SoundSynth::Resample(const std::vector<std::int16_t>& 
   return ResampleLinear(samples, pitch);
 }
 
-std::vector<std::uint8_t> SoundSynth::EncodeWav(const std::vector<float>& samples) { return StereoWav(samples); }
+std::vector<std::uint8_t> SoundSynth::EncodeWav(const std::vector<float>& samples) {
+  return StereoWav(samples);
+}
 
-std::vector<std::uint8_t> SoundSynth::EncodeWav(const std::vector<std::int16_t>& samples) { return StereoWav(samples); }
+std::vector<std::uint8_t> SoundSynth::EncodeWav(const std::vector<std::int16_t>& samples) {
+  return StereoWav(samples);
+}
 
 }  // namespace Orvane::Engine::Sdl

@@ -1,11 +1,11 @@
 #include "engine/sdl/StoredPage.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/EngineLog.h"
 
@@ -46,7 +46,9 @@ void ArtHash::Feed(const std::uint8_t* p, std::size_t n) {
   }
 }
 
-std::uint64_t ArtHash::Value() const { return Of(carry, pending, hash); }
+std::uint64_t ArtHash::Value() const {
+  return Of(carry, pending, hash);
+}
 
 PageFile::PageFile(int fd_) : fd(fd_) {}
 
@@ -69,7 +71,8 @@ bool StoredPage::Read(const BandSink& sink) const {
                                   static_cast<::off_t>(offset + static_cast<std::uint64_t>(y) * pitch + got));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        LogError("A page of the art cache could not be read back ({0})", n < 0 ? std::strerror(errno) : "file too short");
+        LogError("A page of the art cache could not be read back ({0})",
+                 n < 0 ? std::strerror(errno) : "file too short");
         return false;
       }
       got += static_cast<std::size_t>(n);
@@ -89,7 +92,8 @@ Pixmap StoredPage::ReadAll() const {
   Pixmap page(width, height);
   const std::size_t pitch = static_cast<std::size_t>(width) * 4;
   const bool read = Read([&](int y, int rows, const std::uint8_t* bytes) {
-    std::memcpy(page.Data() + static_cast<std::size_t>(y) * pitch, bytes, pitch * static_cast<std::size_t>(rows));
+    std::memcpy(page.Data() + static_cast<std::size_t>(y) * pitch, bytes,
+                pitch * static_cast<std::size_t>(rows));
   });
   return read ? page : Pixmap();
 }

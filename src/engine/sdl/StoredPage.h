@@ -52,7 +52,9 @@ struct StoredPage {
   bool opaque = false;     // no pixel is even partly transparent
 
   bool Valid() const { return file != nullptr && width > 0 && height > 0; }
-  std::size_t ByteSize() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+  std::size_t ByteSize() const {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  }
 
   // Hands the rows over in bands (first row, row count, RGBA bytes, rows
   // top-down). False, logged, when the file cannot be read or its bytes are

@@ -360,7 +360,9 @@ std::size_t TextRenderer::CloseIdleFonts() {
   return closed;
 }
 
-std::size_t TextRenderer::OpenFonts() const { return impl->fonts.size(); }
+std::size_t TextRenderer::OpenFonts() const {
+  return impl->fonts.size();
+}
 
 void TextRenderer::ClearCache() {
   impl->lru.clear();

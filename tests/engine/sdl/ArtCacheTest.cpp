@@ -283,7 +283,8 @@ TEST_F(StoredPageTest, PaintedArtIsWrittenAtlasByAtlas) {
     const ArtAtlas* read = loaded->Find(atlas->Name());
     ASSERT_NE(read, nullptr) << atlas->Name();
     ASSERT_EQ(read->Page().ByteSize(), atlas->Page().ByteSize()) << atlas->Name();
-    EXPECT_EQ(0, std::memcmp(read->Page().Data(), atlas->Page().Data(), read->Page().ByteSize())) << atlas->Name();
+    EXPECT_EQ(0, std::memcmp(read->Page().Data(), atlas->Page().Data(), read->Page().ByteSize()))
+        << atlas->Name();
     EXPECT_EQ(read->Frames().size(), atlas->Frames().size());
   }
   // Without a cache folder the art stays in memory.

@@ -67,7 +67,8 @@ TEST(SoundSynthTest, SixteenBitClipsAreTheFloatClips) {
     EXPECT_EQ(it->second.loops, clip.loops) << name;
     int worst = 0;
     for (std::size_t i = 0; i < clip.samples.size(); ++i) {
-      worst = std::max(worst, std::abs(it->second.samples[i] - static_cast<int>(std::lround(clip.samples[i] * 32767.0f))));
+      worst = std::max(
+          worst, std::abs(it->second.samples[i] - static_cast<int>(std::lround(clip.samples[i] * 32767.0f))));
     }
     EXPECT_LE(worst, 1) << name;
   }

@@ -63,7 +63,8 @@ TEST(AtlasBuilderTest, PagesAreSizedToWhatTheyHold) {
     // than a row's worth of them.
     const int empty = rows * across - c.count;
     EXPECT_LT(empty, across) << c.what;
-    EXPECT_LE(double(page.Width()) * page.Height(), 1.06 * c.count * (c.width + 2) * (c.height + 2) + 4 * (page.Width() + page.Height()))
+    EXPECT_LE(double(page.Width()) * page.Height(),
+              1.06 * c.count * (c.width + 2) * (c.height + 2) + 4 * (page.Width() + page.Height()))
         << c.what << " " << page.Width() << "x" << page.Height();
   }
 }

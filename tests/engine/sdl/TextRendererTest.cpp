@@ -210,8 +210,8 @@ namespace {
 TEST(TextRendererFontsTest, FacesOpenWhenNeededAndCloseWhenIdle) {
   ASSERT_TRUE(Testing::Runtime().Ok());
   TextRenderer text(FontLocator::FindDejaVuSans(), 0);  // no picture cache: every call rasterises
-  ASSERT_TRUE(text.Ok());  // opens the regular face at 24
-  text.CloseIdleFonts();   // a new round: nothing is idle yet
+  ASSERT_TRUE(text.Ok());                               // opens the regular face at 24
+  text.CloseIdleFonts();                                // a new round: nothing is idle yet
   TextStyle plain;
   plain.fontSize = 30;
   const auto first = text.Render("Bàn chơi 1", plain);
