@@ -2,7 +2,6 @@
 
 #include <malloc.h>
 
-#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -116,13 +115,22 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
   Core::AppScenes::RegisterAll(engine);
 }
 
-int RunDesktopClient(const std::filesystem::path& assets) {
+constexpr std::size_t TextCacheBytes = 512u * 1024u;
+// Threads painting the art on a first start: enough to stay well inside the
+// start-up time, few enough that few painted atlases exist at once.
+constexpr int ArtPainters = 3;
+
+int RunDesktopClient(const std::filesystem::path& assets,
+                     const std::function<void(Engine::Engine&)>& beforeRun) {
   // Start-up frees large pictures (painted pieces, file buffers); a fixed
   // threshold keeps such blocks mapped on their own so that freeing them
   // gives the memory back, instead of glibc raising the threshold and
   // keeping them in the heap.
   mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+  // The painters, the sounds, the network and HTTP threads each took an
+  // arena of their own, kept (and part resident) after their work is done.
+  mallopt(M_ARENA_MAX, 2);
   Engine::Sdl::SdlRuntime sdl;
   if (!sdl.Ok()) return 1;
   Engine::Engine engine;
@@ -130,24 +138,31 @@ int RunDesktopClient(const std::filesystem::path& assets) {
   Engine::Preferences preferences(Engine::PersistentDataPath());
   Engine::Preferences::SetShared(&preferences);
 
-  // The sounds are synthesised while the art is painted or read.
-  auto sounds = std::async(std::launch::async, [] { return Engine::Sdl::SoundSynth::MakeAll(); });
-  auto text = std::make_shared<Engine::Sdl::TextRenderer>(Engine::Sdl::FontLocator::FindDejaVuSans());
+  // The window's renderer keeps every text it draws as a texture; the text
+  // renderer's own cache of pixels only spares re-rasterising a label that
+  // was rebuilt, so it stays small instead of holding a second copy.
+  auto text =
+      std::make_shared<Engine::Sdl::TextRenderer>(Engine::Sdl::FontLocator::FindDejaVuSans(), TextCacheBytes);
   {
-    // Read from the cache or painted. The textures take the pages over, and
-    // the window's renderer keeps the only copy once it has uploaded them.
-    Engine::Sdl::ArtSet art = Engine::Sdl::ArtCache::LoadOrBuild(*text, Engine::Sdl::ArtCache::DefaultDirectory());
+    // Opened from the cache, or painted and written there atlas by atlas.
+    // The pages stay in the file until the window's renderer uploads them,
+    // which then keeps the only copy.
+    Engine::Sdl::ArtSet art =
+        Engine::Sdl::ArtCache::OpenOrPaint(text->Files(), Engine::Sdl::ArtCache::DefaultDirectory(), ArtPainters);
     Engine::Sdl::RegisterAtlases(engine.Atlases(), std::move(art), Engine::Sdl::PixelRetention::ReleaseAfterUpload);
   }
   engine.SetTextMeasurer(std::make_shared<Engine::Sdl::SdlTextMeasurer>(text));
   engine.SetGraphicsDevice(std::make_shared<Engine::Sdl::SdlGraphicsDevice>());
-  engine.SetAudioBackend(Engine::Sdl::MakeAudioBackend(sounds.get()));
+  // Each sound is synthesised the first time it is played: a run keeps
+  // only the sounds it has played.
+  engine.SetAudioBackend(Engine::Sdl::MakeAudioBackend());
 
   ComposeClient(engine, assets);
 
   Engine::Sdl::SdlWindow window(engine, text);
   Engine::Sdl::SdlWindow::InstallTerminationHandler();
   engine.Scenes().LoadScene("SplashScene");
+  if (beforeRun) beforeRun(engine);
   const int result = window.Run();
   // Every thread of the run stops here, while everything it may touch still
   // exists: the socket goes (its client says goodbye and joins its network

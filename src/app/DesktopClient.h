@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "core/app/AppServices.h"
@@ -31,6 +32,9 @@ void ComposeClient(Engine::Engine& engine, const std::filesystem::path& assets, 
 
 // The desktop client: one SDL2 window and the engine's frame loop, from the
 // splash scene until the window closes. Returns the process exit code.
-int RunDesktopClient(const std::filesystem::path& assets);
+// `beforeRun` sees the composed engine once the splash is loaded, before the
+// first frame (tools that drive the real client put their runner there).
+int RunDesktopClient(const std::filesystem::path& assets,
+                     const std::function<void(Engine::Engine&)>& beforeRun = {});
 
 }  // namespace Orvane::App

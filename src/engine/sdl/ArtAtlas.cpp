@@ -15,6 +15,11 @@ ArtAtlas::ArtAtlas(std::string name_, Pixmap page_, std::vector<SpriteFrame> fra
   }
 }
 
+ArtAtlas::ArtAtlas(std::string name_, StoredPage stored_, std::vector<SpriteFrame> frames_)
+    : ArtAtlas(std::move(name_), Pixmap(), std::move(frames_)) {
+  stored = std::move(stored_);
+}
+
 const SpriteFrame* ArtAtlas::Find(std::string_view sprite) const {
   auto it = byName.find(std::string(sprite));
   return it == byName.end() ? nullptr : &frames[it->second];
@@ -26,7 +31,11 @@ Pixmap ArtAtlas::Extract(std::string_view sprite) const {
     return {};
   }
   Pixmap out(frame->width, frame->height);
-  out.CopyFrom(page, frame->x, frame->y, frame->width, frame->height, 0, 0);
+  if (page.Empty() && stored.Valid()) {
+    out.CopyFrom(stored.ReadAll(), frame->x, frame->y, frame->width, frame->height, 0, 0);
+  } else {
+    out.CopyFrom(page, frame->x, frame->y, frame->width, frame->height, 0, 0);
+  }
   return out;
 }
 
@@ -57,36 +66,56 @@ std::shared_ptr<ArtAtlas> AtlasBuilder::Build() {
                    [&](std::size_t a, std::size_t b) { return pending[a].frame.height > pending[b].frame.height; });
   int widest = 0;
   for (const Pending& p : pending) widest = std::max(widest, p.frame.width + 2 * Gap);
-  const int pageWidth = std::max(widest, std::min(maxWidth, [&] {
-                                   long area = 0;
-                                   for (const Pending& p : pending)
-                                     area += long(p.frame.width + Gap) * (p.frame.height + Gap);
-                                   int side = 64;
-                                   while (long(side) * side < area * 5 / 4) side *= 2;
-                                   return side;
-                                 }()));
-  int x = Gap;
-  int y = Gap;
-  int rowHeight = 0;
-  for (std::size_t i : order) {
-    SpriteFrame& f = pending[i].frame;
-    if (x + f.width + Gap > pageWidth) {
-      x = Gap;
-      y += rowHeight + Gap;
-      rowHeight = 0;
+  // Rows of the given width, left to right; places the frames when asked.
+  struct Extent {
+    int width;
+    int height;
+  };
+  const auto pack = [&](int pageWidth, bool place) {
+    int x = Gap;
+    int y = Gap;
+    int rowHeight = 0;
+    int usedWidth = Gap;
+    for (std::size_t i : order) {
+      SpriteFrame& f = pending[i].frame;
+      if (x + f.width + Gap > pageWidth) {
+        x = Gap;
+        y += rowHeight + Gap;
+        rowHeight = 0;
+      }
+      if (place) {
+        f.x = x;
+        f.y = y;
+      }
+      x += f.width + Gap;
+      usedWidth = std::max(usedWidth, x);
+      rowHeight = std::max(rowHeight, f.height);
     }
-    f.x = x;
-    f.y = y;
-    x += f.width + Gap;
-    rowHeight = std::max(rowHeight, f.height);
+    return Extent{usedWidth, y + rowHeight + Gap};
+  };
+  // The page is sized to what it holds: of the row widths up to the
+  // largest allowed, the one that leaves the smallest page no taller than
+  // that (every renderer takes textures of that side).
+  const int largest = std::max(widest, maxWidth);
+  int bestWidth = largest;
+  long bestArea = -1;
+  for (int width = widest; width <= largest; width += 8) {
+    const Extent e = pack(width, false);
+    if (e.height > largest) continue;
+    const long area = long(e.width) * e.height;
+    if (bestArea < 0 || area < bestArea) {
+      bestArea = area;
+      bestWidth = width;
+    }
   }
-  int usedWidth = Gap;
-  for (const Pending& p : pending) usedWidth = std::max(usedWidth, p.frame.x + p.frame.width + Gap);
-  Pixmap page(usedWidth, y + rowHeight + Gap);
+  const Extent used = pack(bestWidth, true);
+  const int usedWidth = used.width;
+  Pixmap page(usedWidth, used.height);
   std::vector<SpriteFrame> frames;
   frames.reserve(pending.size());
   for (Pending& p : pending) {
     page.CopyFrom(p.pixels, 0, 0, p.frame.width, p.frame.height, p.frame.x, p.frame.y);
+    p.pixels = Pixmap();
     frames.push_back(std::move(p.frame));
   }
   pending.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/sdl/Pixmap.h"
+#include "engine/sdl/StoredPage.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -28,16 +29,24 @@ struct SpriteFrame {
 };
 
 // A named set of sprites on one page of pixels. Built once, then read only.
+// The page is in memory, or left in the art cache file (Stored()) until a
+// renderer uploads it.
 class ArtAtlas {
  public:
   ArtAtlas(std::string name, Pixmap page, std::vector<SpriteFrame> frames);
+  ArtAtlas(std::string name, StoredPage stored, std::vector<SpriteFrame> frames);
 
   const std::string& Name() const { return name; }
+  // Empty when the page is stored (or was handed over).
   const Pixmap& Page() const { return page; }
+  const StoredPage& Stored() const { return stored; }
+  int PageWidth() const { return stored.Valid() ? stored.width : page.Width(); }
+  int PageHeight() const { return stored.Valid() ? stored.height : page.Height(); }
   const std::vector<SpriteFrame>& Frames() const { return frames; }
   // Null for a name the atlas does not hold.
   const SpriteFrame* Find(std::string_view sprite) const;
-  // A copy of one sprite's pixels; empty for an unknown name.
+  // A copy of one sprite's pixels (read from the file when the page is
+  // stored); empty for an unknown name.
   Pixmap Extract(std::string_view sprite) const;
   // Hands the page over (to a texture); the atlas keeps only its frames.
   Pixmap TakePage() {
@@ -45,10 +54,16 @@ class ArtAtlas {
     page = Pixmap();
     return taken;
   }
+  StoredPage TakeStored() {
+    StoredPage taken = std::move(stored);
+    stored = StoredPage();
+    return taken;
+  }
 
  private:
   std::string name;
   Pixmap page;
+  StoredPage stored;
   std::vector<SpriteFrame> frames;
   std::unordered_map<std::string, std::size_t> byName;
 };

@@ -1,13 +1,17 @@
 #include "engine/sdl/ArtCache.h"
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/EngineLog.h"
 #include "engine/sdl/TextRenderer.h"
@@ -22,69 +26,49 @@ constexpr std::uint32_t MaxSide = 8192;
 constexpr std::uint32_t MaxFrames = 100000;
 constexpr std::uintmax_t MaxFileBytes = 512u * 1024u * 1024u;
 
-std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size, std::uint64_t hash = 14695981039346656037ull) {
-  // Eight bytes a step: the file is tens of megabytes and read at every start.
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data + i, 8);
-    hash = (hash ^ word) * 1099511628211ull;
-  }
-  for (; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
-  return hash;
+std::uint64_t Fnv1a(const std::uint8_t* data, std::size_t size, std::uint64_t hash = ArtHash::Seed) {
+  return ArtHash::Of(data, size, hash);
 }
 
-// The same hash as Fnv1a over everything fed, fed in pieces of any size.
-class StreamHash {
- public:
-  void Feed(const std::uint8_t* p, std::size_t n) {
-    while (n > 0 && pending > 0 && pending < 8) {
-      carry[pending++] = *p++;
-      --n;
-    }
-    if (pending == 8) {
-      hash = Fnv1a(carry, 8, hash);
-      pending = 0;
-    }
-    const std::size_t whole = n / 8 * 8;
-    hash = Fnv1a(p, whole, hash);
-    p += whole;
-    n -= whole;
-    while (n > 0) {
-      carry[pending++] = *p++;
-      --n;
-    }
+bool AllOpaque(const std::uint8_t* bytes, std::size_t size) {
+  for (std::size_t i = 3; i < size; i += 4) {
+    if (bytes[i] != 255) return false;
   }
-  std::uint64_t Value() const { return Fnv1a(carry, pending, hash); }
+  return true;
+}
 
- private:
-  std::uint64_t hash = Fnv1a(nullptr, 0);
-  std::uint8_t carry[8] = {};
-  std::size_t pending = 0;
-};
-
-// Writes to the file through a small buffer, hashing what it writes.
+// Writes to a file descriptor through a small buffer, hashing what it
+// writes and counting where it is; the first failed write is remembered.
 class Writer {
  public:
-  explicit Writer(std::ofstream& file_) : file(file_) {}
-  ~Writer() { Flush(); }
-  void Flush() {
-    if (out.empty()) return;
-    hash.Feed(out.data(), out.size());
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  explicit Writer(int fd_) : fd(fd_) {}
+  bool Flush() {
+    if (!out.empty()) Put(out.data(), out.size());
     out.clear();
+    return ok;
   }
   // Large blocks go straight to the file.
   void Block(const std::uint8_t* p, std::size_t n) {
     Flush();
-    hash.Feed(p, n);
-    file.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(n));
+    Put(p, n);
   }
-  void Checksum() {
+  bool Checksum() {
     Flush();
     const std::uint64_t value = hash.Value();
-    file.write(reinterpret_cast<const char*>(&value), 8);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+    if (!ok) return false;
+    std::size_t done = 0;
+    while (done < 8) {
+      const ::ssize_t n = ::write(fd, bytes + done, 8 - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return ok = false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
   }
+  // Where the next byte lands, everything buffered included.
+  std::uint64_t Position() const { return written + out.size(); }
+  bool Ok() const { return ok; }
 
   void U16(std::uint16_t v) { Bytes(&v, 2); }
   void U32(std::uint32_t v) { Bytes(&v, 4); }
@@ -100,21 +84,64 @@ class Writer {
   }
 
  private:
-  std::ofstream& file;
-  StreamHash hash;
+  void Put(const std::uint8_t* p, std::size_t n) {
+    hash.Feed(p, n);
+    written += n;
+    while (ok && n > 0) {
+      const ::ssize_t put = ::write(fd, p, n);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        ok = false;
+        break;
+      }
+      p += put;
+      n -= static_cast<std::size_t>(put);
+    }
+  }
+
+  int fd;
+  bool ok = true;
+  std::uint64_t written = 0;
+  ArtHash hash;
   std::vector<std::uint8_t> out;
 };
 
-// Reads what a Writer wrote straight from the file, hashing as it goes;
-// any read past the end (the checksum excluded) fails the whole load.
+// Reads what a Writer wrote from a file descriptor through a small buffer,
+// hashing as it goes; any read past the end (the checksum excluded) fails
+// the whole load.
 class Reader {
  public:
-  Reader(std::ifstream& file_, std::uintmax_t size) : file(file_), left(size - 8) {}
+  Reader(int fd_, std::uintmax_t size) : fd(fd_), left(size - 8) {}
   bool Bytes(void* p, std::size_t n) {
     if (n > left) return false;
-    if (!file.read(static_cast<char*>(p), static_cast<std::streamsize>(n))) return false;
-    hash.Feed(static_cast<const std::uint8_t*>(p), n);
-    left -= n;
+    auto* to = static_cast<std::uint8_t*>(p);
+    while (n > 0) {
+      if (at == filled && !Fill()) return false;
+      const std::size_t take = std::min(n, filled - at);
+      std::memcpy(to, buffer.data() + at, take);
+      hash.Feed(buffer.data() + at, take);
+      at += take;
+      to += take;
+      n -= take;
+      left -= take;
+      position += take;
+    }
+    return true;
+  }
+  // n bytes handed to `sink` piece by piece (hashed like the rest).
+  template <class Sink>
+  bool Pieces(std::size_t n, Sink&& sink) {
+    if (n > left) return false;
+    while (n > 0) {
+      if (at == filled && !Fill()) return false;
+      const std::size_t take = std::min(n, filled - at);
+      hash.Feed(buffer.data() + at, take);
+      sink(buffer.data() + at, take);
+      at += take;
+      n -= take;
+      left -= take;
+      position += take;
+    }
     return true;
   }
   bool U16(std::uint16_t& v) { return Bytes(&v, 2); }
@@ -128,17 +155,67 @@ class Reader {
     return Bytes(s.data(), n);
   }
   std::uintmax_t Left() const { return left; }
+  std::uint64_t Position() const { return position; }
   // Everything was read and the stored checksum matches.
   bool Intact() {
+    if (left != 0) return false;
     std::uint64_t stored = 0;
-    return left == 0 && file.read(reinterpret_cast<char*>(&stored), 8) && stored == hash.Value();
+    auto* to = reinterpret_cast<std::uint8_t*>(&stored);
+    for (std::size_t n = 0; n < 8;) {
+      if (at == filled && !Fill()) return false;
+      const std::size_t take = std::min<std::size_t>(8 - n, filled - at);
+      std::memcpy(to + n, buffer.data() + at, take);
+      at += take;
+      n += take;
+    }
+    return stored == hash.Value() && at == filled && !Fill();
   }
 
  private:
-  std::ifstream& file;
+  bool Fill() {
+    at = 0;
+    filled = 0;
+    for (;;) {
+      const ::ssize_t n = ::read(fd, buffer.data(), buffer.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      filled = static_cast<std::size_t>(n);
+      return true;
+    }
+  }
+
+  int fd;
   std::uintmax_t left;
-  StreamHash hash;
+  std::uint64_t position = 0;
+  ArtHash hash;
+  std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(64 * 1024);
+  std::size_t at = 0;
+  std::size_t filled = 0;
 };
+
+// One atlas's name, size and frames, as the file holds them.
+void WriteAtlasHeader(Writer& w, const ArtAtlas& atlas) {
+  w.Name(atlas.Name());
+  w.U32(static_cast<std::uint32_t>(atlas.PageWidth()));
+  w.U32(static_cast<std::uint32_t>(atlas.PageHeight()));
+  w.U32(static_cast<std::uint32_t>(atlas.Frames().size()));
+  for (const SpriteFrame& f : atlas.Frames()) {
+    w.Name(f.name);
+    for (int v : {f.x, f.y, f.width, f.height, f.borderLeft, f.borderTop, f.borderRight, f.borderBottom})
+      w.I32(v);
+  }
+}
+
+void WriteHeader(Writer& w, std::uint64_t key, std::size_t atlasCount) {
+  w.Bytes(Magic, 4);
+  w.U32(ArtCache::FormatVersion);
+  w.U64(key);
+  w.U32(static_cast<std::uint32_t>(atlasCount));
+}
+
+int OpenForReading(const std::filesystem::path& path) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
 
 void HashFile(std::uint64_t& hash, const std::string& path) {
   std::string part = path;
@@ -179,21 +256,22 @@ std::filesystem::path ArtCache::PathFor(std::uint64_t key) const {
   return directory / name;
 }
 
-std::optional<ArtSet> ArtCache::Load(std::uint64_t key) const {
+std::optional<ArtSet> ArtCache::Scan(std::uint64_t key, PageMode mode) const {
   if (directory.empty()) return std::nullopt;
   const std::filesystem::path path = PathFor(key);
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return std::nullopt;  // not painted yet: no complaint
+  const int fd = OpenForReading(path);
+  if (fd < 0) return std::nullopt;  // not painted yet: no complaint
+  // Stored pages keep the file open; pages read into memory close it here.
+  auto file = std::make_shared<PageFile>(fd);
   const auto refuse = [&path](const char* why) -> std::optional<ArtSet> {
     LogWarning("The art cache {0} is unusable ({1}); painting the art again", path.string(), why);
     return std::nullopt;
   };
+  struct ::stat info {};
+  if (::fstat(fd, &info) != 0) return refuse("unreadable");
+  const auto size = static_cast<std::uintmax_t>(info.st_size);
   if (size < 28 || size > MaxFileBytes) return refuse("wrong size");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return refuse("unreadable");
-  // Read straight into the pages: no second copy of the whole file.
-  Reader r(in, size);
+  Reader r(fd, size);
   char magic[4];
   std::uint32_t format = 0, count = 0;
   std::uint64_t fileKey = 0;
@@ -223,13 +301,44 @@ std::optional<ArtSet> ArtCache::Load(std::uint64_t key) const {
                           static_cast<std::int64_t>(f.y) + f.height <= static_cast<std::int64_t>(height);
       if (!inside) return refuse("frame outside its page");
     }
-    if (static_cast<std::uintmax_t>(width) * height * 4 > r.Left()) return refuse("pixels");
-    Pixmap page(static_cast<int>(width), static_cast<int>(height));
-    if (!r.Bytes(page.Data(), page.ByteSize())) return refuse("pixels");
-    set.atlases.push_back(std::make_shared<ArtAtlas>(std::move(name), std::move(page), std::move(frames)));
+    const std::uintmax_t bytes = static_cast<std::uintmax_t>(width) * height * 4;
+    if (bytes > r.Left()) return refuse("pixels");
+    if (mode == PageMode::InMemory) {
+      // Read straight into the page: no second copy of the whole file.
+      Pixmap page(static_cast<int>(width), static_cast<int>(height));
+      if (!r.Bytes(page.Data(), page.ByteSize())) return refuse("pixels");
+      set.atlases.push_back(std::make_shared<ArtAtlas>(std::move(name), std::move(page), std::move(frames)));
+      continue;
+    }
+    // Checked now, read again when a renderer uploads the page.
+    StoredPage stored;
+    stored.file = file;
+    stored.offset = r.Position();
+    stored.width = static_cast<int>(width);
+    stored.height = static_cast<int>(height);
+    ArtHash pageHash;
+    bool opaque = true;
+    std::size_t seen = 0;  // bytes of the page before this piece: a piece may split a pixel
+    const bool read = r.Pieces(static_cast<std::size_t>(bytes), [&](const std::uint8_t* p, std::size_t n) {
+      pageHash.Feed(p, n);
+      for (std::size_t i = (7 - seen % 4) % 4; opaque && i < n; i += 4) opaque = p[i] == 255;
+      seen += n;
+    });
+    if (!read) return refuse("pixels");
+    stored.hash = pageHash.Value();
+    stored.opaque = opaque;
+    set.atlases.push_back(std::make_shared<ArtAtlas>(std::move(name), std::move(stored), std::move(frames)));
   }
   if (!r.Intact()) return refuse("trailing bytes or checksum");
   return set;
+}
+
+std::optional<ArtSet> ArtCache::Load(std::uint64_t key) const {
+  return Scan(key, PageMode::InMemory);
+}
+
+std::optional<ArtSet> ArtCache::Open(std::uint64_t key) const {
+  return Scan(key, PageMode::Stored);
 }
 
 bool ArtCache::Save(std::uint64_t key, const ArtSet& art) const {
@@ -238,33 +347,38 @@ bool ArtCache::Save(std::uint64_t key, const ArtSet& art) const {
   std::filesystem::create_directories(directory, error);
   const std::filesystem::path path = PathFor(key);
   const std::filesystem::path temporary = path.string() + ".tmp" + std::to_string(::getpid());
-  {
-    // Written as it goes: the pages are not copied into one more buffer.
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    Writer w(file);
-    w.Bytes(Magic, 4);
-    w.U32(FormatVersion);
-    w.U64(key);
-    w.U32(static_cast<std::uint32_t>(art.atlases.size()));
-    for (const auto& atlas : art.atlases) {
-      w.Name(atlas->Name());
-      w.U32(static_cast<std::uint32_t>(atlas->Page().Width()));
-      w.U32(static_cast<std::uint32_t>(atlas->Page().Height()));
-      w.U32(static_cast<std::uint32_t>(atlas->Frames().size()));
-      for (const SpriteFrame& f : atlas->Frames()) {
-        w.Name(f.name);
-        for (int v : {f.x, f.y, f.width, f.height, f.borderLeft, f.borderTop, f.borderRight, f.borderBottom}) w.I32(v);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    LogWarning("The art cache {0} could not be written", temporary.string());
+    return false;
+  }
+  const PageFile closer(fd);
+  // Written as it goes: the pages are not copied into one more buffer.
+  Writer w(fd);
+  WriteHeader(w, key, art.atlases.size());
+  for (const auto& atlas : art.atlases) {
+    WriteAtlasHeader(w, *atlas);
+    if (atlas->Page().Empty() && atlas->Stored().Valid()) {
+      const Pixmap page = atlas->Stored().ReadAll();
+      if (page.Empty()) {
+        ::unlink(temporary.c_str());
+        return false;
       }
+      w.Block(page.Data(), page.ByteSize());
+    } else {
       w.Block(atlas->Page().Data(), atlas->Page().ByteSize());
     }
-    w.Checksum();
-    file.close();
-    if (!file) {
-      LogWarning("The art cache {0} could not be written", temporary.string());
-      std::filesystem::remove(temporary, error);
-      return false;
-    }
   }
+  if (!w.Checksum()) {
+    LogWarning("The art cache {0} could not be written", temporary.string());
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return PutInPlace(temporary, path);
+}
+
+bool ArtCache::PutInPlace(const std::filesystem::path& temporary, const std::filesystem::path& path) const {
+  std::error_code error;
   std::filesystem::rename(temporary, path, error);
   if (error) {
     LogWarning("The art cache {0} could not be put in place: {1}", path.string(), error.message());
@@ -281,6 +395,62 @@ bool ArtCache::Save(std::uint64_t key, const ArtSet& art) const {
   return true;
 }
 
+ArtSet ArtCache::PaintAndStore(std::uint64_t key, const FontFiles& fonts, int workers) const {
+  ArtSet set;
+  const auto keepAll = [&] {
+    GeneratedArt::Paint(fonts, workers,
+                        [&set](std::shared_ptr<ArtAtlas> atlas) { set.atlases.push_back(std::move(atlas)); });
+    return set;
+  };
+  if (directory.empty()) return keepAll();
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  const std::filesystem::path path = PathFor(key);
+  const std::filesystem::path temporary = path.string() + ".tmp" + std::to_string(::getpid());
+  // Read back by the pages written, whether or not the file gets its name.
+  const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    LogWarning("The art cache {0} could not be written; the art stays in memory", temporary.string());
+    return keepAll();
+  }
+  auto file = std::make_shared<PageFile>(fd);
+  Writer w(fd);
+  WriteHeader(w, key, GeneratedArt::AtlasCount);
+  GeneratedArt::Paint(fonts, workers, [&](std::shared_ptr<ArtAtlas> atlas) {
+    if (!w.Ok()) {
+      set.atlases.push_back(std::move(atlas));
+      return;
+    }
+    WriteAtlasHeader(w, *atlas);
+    StoredPage stored;
+    stored.file = file;
+    stored.offset = w.Position();
+    stored.width = atlas->Page().Width();
+    stored.height = atlas->Page().Height();
+    stored.hash = ArtHash::Of(atlas->Page().Data(), atlas->Page().ByteSize());
+    stored.opaque = AllOpaque(atlas->Page().Data(), atlas->Page().ByteSize());
+    w.Block(atlas->Page().Data(), atlas->Page().ByteSize());
+    if (!w.Flush()) {
+      // The disk is full, say: this page and the rest stay in memory.
+      LogWarning("The art cache {0} could not be written; the art stays in memory", temporary.string());
+      set.atlases.push_back(std::move(atlas));
+      return;
+    }
+    // The page now lives in the file only.
+    set.atlases.push_back(std::make_shared<ArtAtlas>(atlas->Name(), std::move(stored), atlas->Frames()));
+  });
+  if (w.Checksum()) {
+    PutInPlace(temporary, path);
+  } else {
+    // Not a cache for another start, but still what this one's pages read.
+    ::unlink(temporary.c_str());
+  }
+  // The pieces the atlases were packed from are free now, spread over the
+  // painters' heaps: give those pages back before the client goes on.
+  malloc_trim(0);
+  return set;
+}
+
 ArtSet ArtCache::LoadOrBuild(TextRenderer& text, const std::filesystem::path& directory) {
   const ArtCache cache(directory);
   const std::uint64_t key = KeyFor(text.Files());
@@ -288,6 +458,13 @@ ArtSet ArtCache::LoadOrBuild(TextRenderer& text, const std::filesystem::path& di
   ArtSet art = GeneratedArt::Build(text);
   cache.Save(key, art);
   return art;
+}
+
+ArtSet ArtCache::OpenOrPaint(const FontFiles& fonts, const std::filesystem::path& directory, int workers) {
+  const ArtCache cache(directory);
+  const std::uint64_t key = KeyFor(fonts);
+  if (std::optional<ArtSet> opened = cache.Open(key)) return std::move(*opened);
+  return cache.PaintAndStore(key, fonts, workers);
 }
 
 }  // namespace Orvane::Engine::Sdl

@@ -26,6 +26,11 @@ namespace Orvane::Engine::Sdl {
 // A file that is short, too long, of another format or key, with sizes out
 // of bounds or a wrong checksum is logged and treated as missing; the next
 // save replaces it. Saves write a temporary file and rename it over.
+//
+// The client keeps the pages in the file (Open, OpenOrPaint): the file is
+// checked whole at start-up and stays open, and each page is read again, in
+// bands, when the renderer uploads it, so that no page is held in memory
+// besides its texture, and an atlas no screen has drawn yet costs nothing.
 class ArtCache {
  public:
   static constexpr std::uint32_t FormatVersion = 1;
@@ -37,14 +42,27 @@ class ArtCache {
   // The key of the art painted by this build with these fonts.
   static std::uint64_t KeyFor(const FontFiles& fonts);
 
+  // The atlases with their pages in memory.
   std::optional<ArtSet> Load(std::uint64_t key) const;
+  // The atlases with their pages left in the file (StoredPage), checked.
+  std::optional<ArtSet> Open(std::uint64_t key) const;
   bool Save(std::uint64_t key, const ArtSet& art) const;
   std::filesystem::path PathFor(std::uint64_t key) const;
+  // Paints the art on `workers` threads and writes each atlas to the cache
+  // file as soon as it is painted, keeping only its frames and the place of
+  // its page (the pages of a file that cannot be written stay in memory).
+  ArtSet PaintAndStore(std::uint64_t key, const FontFiles& fonts, int workers) const;
 
-  // The art from the cache, or painted and then saved there.
+  // The art from the cache, or painted and then saved there; pages in memory.
   static ArtSet LoadOrBuild(TextRenderer& text, const std::filesystem::path& directory);
+  // The same with the pages in the file: Open, else PaintAndStore.
+  static ArtSet OpenOrPaint(const FontFiles& fonts, const std::filesystem::path& directory, int workers);
 
  private:
+  enum class PageMode : std::uint8_t { InMemory, Stored };
+  std::optional<ArtSet> Scan(std::uint64_t key, PageMode mode) const;
+  bool PutInPlace(const std::filesystem::path& temporary, const std::filesystem::path& path) const;
+
   std::filesystem::path directory;
 };
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <future>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 #include "engine/sdl/Painter.h"
@@ -630,6 +633,65 @@ ArtSet GeneratedArt::Build(TextRenderer& text) {
   set.atlases.push_back(painters[0](text));
   for (auto& worker : workers) set.atlases.push_back(worker.get());
   return set;
+}
+
+void GeneratedArt::Paint(const FontFiles& fonts, int workerCount,
+                         const std::function<void(std::shared_ptr<ArtAtlas>)>& take) {
+  // Longest to paint first, so that the last worker to finish is not the
+  // one that started the cards late.
+  using Painter = std::shared_ptr<ArtAtlas> (*)(TextRenderer&);
+  static constexpr Painter painters[] = {
+      &GeneratedArt::BuildCards,
+      [](TextRenderer&) { return BuildTable(); },
+      &GeneratedArt::BuildDigits,
+      &GeneratedArt::BuildBadges,
+      &GeneratedArt::BuildChips,
+      &GeneratedArt::BuildUi,
+      [](TextRenderer&) { return BuildDice(); },
+  };
+  static_assert(std::size(painters) == AtlasCount);
+  std::mutex lock;
+  std::condition_variable painted;
+  std::vector<std::shared_ptr<ArtAtlas>> done(AtlasCount);
+  std::size_t next = 0;
+  std::exception_ptr failure;
+  const auto work = [&] {
+    try {
+      TextRenderer own(fonts, 4u * 1024u * 1024u);
+      for (;;) {
+        std::size_t i;
+        {
+          const std::lock_guard<std::mutex> hold(lock);
+          if (next == AtlasCount || failure) return;
+          i = next++;
+        }
+        std::shared_ptr<ArtAtlas> atlas = painters[i](own);
+        const std::lock_guard<std::mutex> hold(lock);
+        done[i] = std::move(atlas);
+        painted.notify_all();
+      }
+    } catch (...) {
+      // Out of memory, most likely: the waiting thread rethrows it.
+      const std::lock_guard<std::mutex> hold(lock);
+      if (!failure) failure = std::current_exception();
+      painted.notify_all();
+    }
+  };
+  std::vector<std::future<void>> workers;
+  const int count = std::clamp(workerCount, 1, static_cast<int>(AtlasCount));
+  for (int w = 0; w < count; ++w) workers.push_back(std::async(std::launch::async, work));
+  for (std::size_t i = 0; i < AtlasCount; ++i) {
+    std::shared_ptr<ArtAtlas> atlas;
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      painted.wait(hold, [&] { return done[i] != nullptr || failure != nullptr; });
+      if (failure) break;
+      atlas = std::move(done[i]);
+    }
+    take(std::move(atlas));
+  }
+  for (auto& worker : workers) worker.get();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace Orvane::Engine::Sdl

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/sdl/ArtAtlas.h"
+#include "engine/sdl/FontLocator.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -32,7 +34,7 @@ class GeneratedArt {
 
   // Raised whenever a picture is painted differently: it keys the art
   // cache, so that no run reads pictures an older painter made.
-  static constexpr std::uint32_t GeneratorVersion = 2;
+  static constexpr std::uint32_t GeneratorVersion = 3;
 
   static constexpr int CardWidth = 120;
   static constexpr int CardHeight = 168;
@@ -50,6 +52,14 @@ class GeneratedArt {
   static const std::vector<Badge>& Badges();
 
   static ArtSet Build(TextRenderer& text);
+  // How many atlases Build and Paint make.
+  static constexpr std::size_t AtlasCount = 7;
+  // Paints every atlas on `workers` threads, each with its own text renderer
+  // from `fonts`, largest first, and hands each to `take` on the calling
+  // thread in that order as soon as it is painted: with few workers, few
+  // painted atlases (and the pieces they are packed from) exist at once.
+  static void Paint(const FontFiles& fonts, int workers,
+                    const std::function<void(std::shared_ptr<ArtAtlas>)>& take);
 
   static std::shared_ptr<ArtAtlas> BuildCards(TextRenderer& text);
   static std::shared_ptr<ArtAtlas> BuildChips(TextRenderer& text);

@@ -10,10 +10,31 @@
 
 namespace Orvane::Engine::Sdl {
 
-MixerAudioBackend::MixerAudioBackend(std::map<std::string, SoundClip, std::less<>> sounds, int channels) {
+namespace {
+PcmClips ToPcm(const std::map<std::string, SoundClip, std::less<>>& sounds) {
+  PcmClips out;
+  for (const auto& [name, sound] : sounds) out.emplace(name, PcmClip::From(sound));
+  return out;
+}
+}  // namespace
+
+MixerAudioBackend::MixerAudioBackend(const std::map<std::string, SoundClip, std::less<>>& sounds,
+                                     int channels)
+    : MixerAudioBackend(ToPcm(sounds), channels) {}
+
+MixerAudioBackend::MixerAudioBackend(PcmClips sounds, int channels) {
   for (auto& [name, sound] : sounds) {
     clips[name].sound = std::move(sound);
   }
+  OpenDevice(channels);
+}
+
+MixerAudioBackend::MixerAudioBackend(OnFirstPlay, int channels) {
+  for (const std::string& name : SoundSynth::ClipNames()) clips[name].made = false;
+  OpenDevice(channels);
+}
+
+void MixerAudioBackend::OpenDevice(int channels) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     LogWarning("No sound: the audio subsystem did not start ({0})", SDL_GetError());
     return;
@@ -48,9 +69,9 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(Clip& clip, float pitch) {
   if (auto it = clip.byPitch.find(key); it != clip.byPitch.end()) {
     return it->second;
   }
-  const std::vector<float> samples =
-      key == 100 ? clip.sound.samples : SoundSynth::Resample(clip.sound.samples, key / 100.0f);
-  const std::vector<std::uint8_t> wav = SoundSynth::EncodeWav(samples);
+  const std::vector<std::uint8_t> wav =
+      key == 100 ? SoundSynth::EncodeWav(clip.sound.samples)
+                 : SoundSynth::EncodeWav(SoundSynth::Resample(clip.sound.samples, key / 100.0f));
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (chunk == nullptr) {
@@ -66,7 +87,14 @@ VoiceId MixerAudioBackend::Play(std::string_view name, const AudioPlayParams& pa
     return 0;
   }
   auto it = clips.find(name);
-  if (it == clips.end() || it->second.sound.samples.empty()) {
+  if (it == clips.end()) {
+    return 0;
+  }
+  if (!it->second.made) {
+    it->second.sound = PcmClip::From(SoundSynth::Make(name));
+    it->second.made = true;
+  }
+  if (it->second.sound.samples.empty()) {
     return 0;
   }
   Mix_Chunk* chunk = ChunkFor(it->second, params.pitch);
@@ -166,9 +194,15 @@ int MixerAudioBackend::MixerVolume(VoiceId voice) const {
 
 int MixerAudioBackend::PlayingCount() const { return open ? Mix_Playing(-1) : 0; }
 
-std::shared_ptr<IAudioBackend> MakeAudioBackend() { return MakeAudioBackend(SoundSynth::MakeAll()); }
+std::shared_ptr<IAudioBackend> MakeAudioBackend() {
+  auto mixer = std::make_shared<MixerAudioBackend>(MixerAudioBackend::OnFirstPlay{});
+  if (mixer->Ok()) {
+    return mixer;
+  }
+  return std::make_shared<NullAudioBackend>();
+}
 
-std::shared_ptr<IAudioBackend> MakeAudioBackend(std::map<std::string, SoundClip, std::less<>> clips) {
+std::shared_ptr<IAudioBackend> MakeAudioBackend(PcmClips clips) {
   auto mixer = std::make_shared<MixerAudioBackend>(std::move(clips));
   if (mixer->Ok()) {
     return mixer;

@@ -22,7 +22,13 @@ class MixerAudioBackend final : public IAudioBackend {
  public:
   static constexpr int DefaultChannels = 32;
 
-  explicit MixerAudioBackend(std::map<std::string, SoundClip, std::less<>> clips, int channels = DefaultChannels);
+  explicit MixerAudioBackend(const std::map<std::string, SoundClip, std::less<>>& clips,
+                             int channels = DefaultChannels);
+  explicit MixerAudioBackend(PcmClips clips, int channels = DefaultChannels);
+  // Every synthesised clip, each made the first time it is played: a run
+  // holds only the sounds it has played.
+  struct OnFirstPlay {};
+  explicit MixerAudioBackend(OnFirstPlay, int channels = DefaultChannels);
   ~MixerAudioBackend() override;
   MixerAudioBackend(const MixerAudioBackend&) = delete;
   MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
@@ -53,11 +59,13 @@ class MixerAudioBackend final : public IAudioBackend {
     bool muted = false;
   };
   struct Clip {
-    SoundClip sound;
+    PcmClip sound;
+    bool made = true;                   // false until a clip made on its first play is made
     std::map<int, Mix_Chunk*> byPitch;  // pitch in hundredths
   };
   Mix_Chunk* ChunkFor(Clip& clip, float pitch);
   int ChannelOf(VoiceId voice) const;
+  void OpenDevice(int channels);
   void ApplyVolume(int channel);
 
   std::map<std::string, Clip, std::less<>> clips;
@@ -69,10 +77,10 @@ class MixerAudioBackend final : public IAudioBackend {
 };
 
 // The mixer when a sound device opens, otherwise the silent backend, with
-// every synthesised clip.
+// every synthesised clip, each made on its first play.
 std::shared_ptr<IAudioBackend> MakeAudioBackend();
 // The same with clips synthesised beforehand (on another thread, while the
 // art is painted).
-std::shared_ptr<IAudioBackend> MakeAudioBackend(std::map<std::string, SoundClip, std::less<>> clips);
+std::shared_ptr<IAudioBackend> MakeAudioBackend(PcmClips clips);
 
 }  // namespace Orvane::Engine::Sdl

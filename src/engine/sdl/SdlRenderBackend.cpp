@@ -5,17 +5,18 @@
 #include "engine/sdl/SdlRenderBackend.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
 
+#include "engine/EngineLog.h"
 #include "engine/Node.h"
 #include "engine/controls/Image.h"
 #include "engine/controls/Text.h"
 #include "engine/sdl/SdlTextMeasurer.h"
 #include "engine/sdl/SdlTexture.h"
-#include "engine/EngineLog.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -164,7 +165,9 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer_, std::shared_ptr<Text
     : renderer(renderer_), text(std::move(text_)) {}
 
 SdlRenderBackend::~SdlRenderBackend() {
-  for (auto& [serial, upload] : uploads) SDL_DestroyTexture(upload.texture);
+  for (auto& [serial, upload] : uploads) {
+    if (upload.texture != nullptr) SDL_DestroyTexture(upload.texture);
+  }
   for (auto& [slot, cached] : texts) SDL_DestroyTexture(cached.texture);
   for (auto& [key, shape] : shapes) SDL_DestroyTexture(shape.texture);
 }
@@ -238,6 +241,14 @@ SDL_Texture* SdlRenderBackend::Upload(const std::shared_ptr<Texture>& texture, c
   if (it != uploads.end()) {
     return it->second.texture;
   }
+  if (own->Pixels().Empty() && own->Stored().Valid()) {
+    // Read from the art cache file in bands straight into the texture.
+    SDL_Texture* made = MakeTexture(own->Stored());
+    // A page that cannot be read is not tried again every frame.
+    uploads.emplace(own->Serial(), Uploaded{texture, made});
+    if (made != nullptr) own->Uploaded();
+    return made;
+  }
   if (own->Pixels().Empty()) {
     // Released after another renderer's upload: this one cannot have it.
     if (!missingPixelsLogged) {
@@ -252,6 +263,26 @@ SDL_Texture* SdlRenderBackend::Upload(const std::shared_ptr<Texture>& texture, c
     own->Uploaded();
   }
   return made;
+}
+
+SDL_Texture* SdlRenderBackend::MakeTexture(const StoredPage& page) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, page.width, page.height);
+  if (texture == nullptr) {
+    LogError("A texture of {0}x{1} could not be made: {2}", page.width, page.height, SDL_GetError());
+    return nullptr;
+  }
+  const bool read = page.Read([&](int firstRow, int rows, const std::uint8_t* bytes) {
+    const SDL_Rect band{0, firstRow, page.width, rows};
+    SDL_UpdateTexture(texture, &band, bytes, page.width * 4);
+  });
+  if (!read) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, page.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
 }
 
 PixelRect SdlRenderBackend::ItemBounds(const RenderItem& item) {
@@ -839,7 +870,7 @@ void SdlRenderBackend::ForgetUnused() {
           ++shape;
         }
       }
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
       it = uploads.erase(it);
     } else {
       ++it;
@@ -853,6 +884,12 @@ void SdlRenderBackend::ForgetUnused() {
       ++it;
     }
   }
+  // About every ten seconds of frames: the faces of the screens left behind.
+  if (text != nullptr && stats.frames % 600 == 0) text->CloseIdleFonts();
+  // What screens, texts and faces left behind lies spread over the heap
+  // among live blocks, and the allocator gives back only the top of it:
+  // every few seconds the free pages go back to the system.
+  if (stats.frames % 300 == 0) malloc_trim(0);
 }
 
 }  // namespace Orvane::Engine::Sdl

@@ -12,6 +12,7 @@
 #include "engine/backend/RenderBackend.h"
 #include "engine/sdl/FrameChanges.h"
 #include "engine/sdl/Pixmap.h"
+#include "engine/sdl/StoredPage.h"
 #include "engine/sdl/TextRenderer.h"
 
 struct SDL_Renderer;
@@ -149,6 +150,7 @@ class SdlRenderBackend final : public IRenderBackend {
   void EndPicture(SDL_Texture* previousTarget);
   SDL_Texture* Upload(const std::shared_ptr<Texture>& texture, const SdlTexture*& sdlTexture);
   SDL_Texture* MakeTexture(const Pixmap& pixels, bool opaque);
+  SDL_Texture* MakeTexture(const StoredPage& page);
   void ForgetUnused();
 
   SDL_Renderer* renderer;

@@ -29,8 +29,22 @@ SdlTexture::SdlTexture(Pixmap pixels_, PixelRetention retention_)
       opaque(AllOpaque(pixels)),
       retention(retention_) {}
 
+SdlTexture::SdlTexture(StoredPage stored_, PixelRetention retention_)
+    : Texture(stored_.width, stored_.height),
+      stored(std::move(stored_)),
+      serial(nextSerial.fetch_add(1)),
+      opaque(stored.opaque),
+      retention(retention_) {}
+
 void SdlTexture::Uploaded() {
-  if (retention == PixelRetention::ReleaseAfterUpload) pixels = Pixmap();
+  if (retention == PixelRetention::ReleaseAfterUpload) {
+    pixels = Pixmap();
+    stored = StoredPage();
+  }
+}
+
+Pixmap SdlTexture::ReadPixels() const {
+  return pixels.Empty() ? stored.ReadAll() : pixels;
 }
 
 void SdlTexture::SetBorder(const Rect& textureRect, Border border) {
@@ -79,8 +93,10 @@ std::shared_ptr<Texture> SdlGraphicsDevice::DecodeImage(std::span<const std::uin
 
 std::vector<std::uint8_t> SdlGraphicsDevice::EncodePng(const Texture& texture) {
   const auto* own = dynamic_cast<const SdlTexture*>(&texture);
-  if (own == nullptr || own->Pixels().Empty()) return {};
-  return ImageCodec::EncodePng(own->Pixels());
+  if (own == nullptr) return {};
+  if (!own->Pixels().Empty()) return ImageCodec::EncodePng(own->Pixels());
+  const Pixmap read = own->ReadPixels();
+  return read.Empty() ? std::vector<std::uint8_t>{} : ImageCodec::EncodePng(read);
 }
 
 namespace {
@@ -109,6 +125,8 @@ std::shared_ptr<SpriteAtlas> SpritesOn(const ArtAtlas& art, const std::shared_pt
 }  // namespace
 
 std::shared_ptr<SpriteAtlas> MakeSpriteAtlas(const ArtAtlas& art) {
+  if (art.Page().Empty() && art.Stored().Valid())
+    return SpritesOn(art, std::make_shared<SdlTexture>(art.Stored()));
   return SpritesOn(art, std::make_shared<SdlTexture>(art.Page()));
 }
 
@@ -120,7 +138,9 @@ void RegisterAtlases(AtlasRegistry& registry, const ArtSet& art) {
 
 void RegisterAtlases(AtlasRegistry& registry, ArtSet&& art, PixelRetention retention) {
   for (auto& atlas : art.atlases) {
-    registry.Register(SpritesOn(*atlas, std::make_shared<SdlTexture>(atlas->TakePage(), retention)));
+    auto texture = atlas->Stored().Valid() ? std::make_shared<SdlTexture>(atlas->TakeStored(), retention)
+                                           : std::make_shared<SdlTexture>(atlas->TakePage(), retention);
+    registry.Register(SpritesOn(*atlas, texture));
   }
 }
 

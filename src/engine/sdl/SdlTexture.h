@@ -10,6 +10,7 @@
 #include "engine/sdl/ArtAtlas.h"
 #include "engine/sdl/GeneratedArt.h"
 #include "engine/sdl/Pixmap.h"
+#include "engine/sdl/StoredPage.h"
 
 namespace Orvane::Engine::Sdl {
 
@@ -26,9 +27,15 @@ enum class PixelRetention : std::uint8_t {
 class SdlTexture final : public Texture {
  public:
   explicit SdlTexture(Pixmap pixels, PixelRetention retention = PixelRetention::Keep);
+  // Pixels left in the art cache file, read while a renderer uploads them.
+  explicit SdlTexture(StoredPage stored, PixelRetention retention = PixelRetention::Keep);
 
-  // Empty once released.
+  // Empty once released, and for a stored page.
   const Pixmap& Pixels() const { return pixels; }
+  // Not Valid() once released, and for pixels in memory.
+  const StoredPage& Stored() const { return stored; }
+  // A copy of the pixels from memory or the file; empty once released.
+  Pixmap ReadPixels() const;
   // A renderer has its own copy now; frees ours when the texture lets it.
   void Uploaded();
   // Unique for the life of the process: the key of renderers' uploads.
@@ -49,6 +56,7 @@ class SdlTexture final : public Texture {
 
  private:
   Pixmap pixels;
+  StoredPage stored;
   std::uint64_t serial;
   bool opaque;
   PixelRetention retention;

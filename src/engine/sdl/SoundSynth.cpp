@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace Orvane::Engine::Sdl {
 
@@ -194,24 +195,36 @@ std::map<std::string, SoundClip, std::less<>> SoundSynth::MakeAll() {
   return all;
 }
 
-std::vector<float> SoundSynth::Resample(const std::vector<float>& samples, float pitch) {
+namespace {
+
+std::int16_t ToPcm(float v) {
+  return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
+template <class Sample>
+std::vector<Sample> ResampleLinear(const std::vector<Sample>& samples, float pitch) {
   if (pitch <= 0.0f || samples.empty()) {
     return samples;
   }
   const std::size_t n = static_cast<std::size_t>(static_cast<double>(samples.size()) / pitch);
-  std::vector<float> out(std::max<std::size_t>(n, 1));
+  std::vector<Sample> out(std::max<std::size_t>(n, 1));
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double position = i * static_cast<double>(pitch);
     const std::size_t k = static_cast<std::size_t>(position);
     const float frac = static_cast<float>(position - static_cast<double>(k));
     const float a = samples[std::min(k, samples.size() - 1)];
     const float b = samples[std::min(k + 1, samples.size() - 1)];
-    out[i] = a + (b - a) * frac;
+    if constexpr (std::is_same_v<Sample, float>) {
+      out[i] = a + (b - a) * frac;
+    } else {
+      out[i] = static_cast<Sample>(std::lround(a + (b - a) * frac));
+    }
   }
   return out;
 }
 
-std::vector<std::uint8_t> SoundSynth::EncodeWav(const std::vector<float>& samples) {
+template <class Sample>
+std::vector<std::uint8_t> StereoWav(const std::vector<Sample>& samples) {
   const std::uint32_t channels = 2;
   const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size()) * channels * 2;
   std::vector<std::uint8_t> out;
@@ -223,7 +236,9 @@ std::vector<std::uint8_t> SoundSynth::EncodeWav(const std::vector<float>& sample
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
   };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+  };
   tag("RIFF");
   u32(36 + dataBytes);
   tag("WAVE");
@@ -237,11 +252,50 @@ std::vector<std::uint8_t> SoundSynth::EncodeWav(const std::vector<float>& sample
   u16(16);
   tag("data");
   u32(dataBytes);
-  for (float v : samples) {
-    const auto pcm = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+  for (Sample v : samples) {
+    std::int16_t pcm;
+    if constexpr (std::is_same_v<Sample, float>) {
+      pcm = ToPcm(v);
+    } else {
+      pcm = v;
+    }
     for (std::uint32_t c = 0; c < channels; ++c) u16(static_cast<std::uint16_t>(pcm));
   }
   return out;
+}
+
+}  // namespace
+
+PcmClip PcmClip::From(const SoundClip& clip) {
+  PcmClip out;
+  out.loops = clip.loops;
+  out.samples.reserve(clip.samples.size());
+  for (float v : clip.samples) out.samples.push_back(ToPcm(v));
+  return out;
+}
+
+PcmClips SoundSynth::MakeAllPcm() {
+  PcmClips all;
+  for (const std::string& name : ClipNames()) {
+    all.emplace(name, PcmClip::From(Make(name)));
+  }
+  return all;
+}
+
+std::vector<float> SoundSynth::Resample(const std::vector<float>& samples, float pitch) {
+  return ResampleLinear(samples, pitch);
+}
+
+std::vector<std::int16_t> SoundSynth::Resample(const std::vector<std::int16_t>& samples, float pitch) {
+  return ResampleLinear(samples, pitch);
+}
+
+std::vector<std::uint8_t> SoundSynth::EncodeWav(const std::vector<float>& samples) {
+  return StereoWav(samples);
+}
+
+std::vector<std::uint8_t> SoundSynth::EncodeWav(const std::vector<std::int16_t>& samples) {
+  return StereoWav(samples);
 }
 
 }  // namespace Orvane::Engine::Sdl

@@ -62,7 +62,11 @@ std::vector<Token> Tokenise(const std::vector<TextRun>& runs) {
 
 struct TextRenderer::Impl {
   FontFiles files;
-  std::map<std::pair<int, bool>, FontPtr> fonts;
+  struct OpenFont {
+    FontPtr font;
+    bool used = true;  // since the last CloseIdleFonts
+  };
+  std::map<std::pair<int, bool>, OpenFont> fonts;
   bool failedOnce = false;
 
   struct Entry {
@@ -78,7 +82,8 @@ struct TextRenderer::Impl {
     size = std::clamp(size, MinFontSize, MaxFontSize);
     auto key = std::make_pair(size, bold);
     if (auto it = fonts.find(key); it != fonts.end()) {
-      return it->second.get();
+      it->second.used = true;
+      return it->second.font.get();
     }
     const std::string& path = bold ? files.bold : files.regular;
     FontPtr font;
@@ -95,7 +100,7 @@ struct TextRenderer::Impl {
       return nullptr;
     }
     TTF_Font* raw = font.get();
-    fonts.emplace(key, std::move(font));
+    fonts.emplace(key, OpenFont{std::move(font)});
     return raw;
   }
 
@@ -150,11 +155,17 @@ std::string TextRenderer::CacheKey(std::string_view text, const TextStyle& s) {
 TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style) {
   TextLayout layout;
   TTF_Font* font = impl->Font(style.fontSize, style.bold);
-  TTF_Font* boldFont = impl->Font(style.fontSize, true);
-  if (font == nullptr || boldFont == nullptr) {
+  if (font == nullptr) {
     return layout;
   }
-  auto fontOf = [&](bool bold) { return bold ? boldFont : font; };
+  // The bold face of a size is opened only for text that has bold runs:
+  // every open face keeps its own tables and glyph cache.
+  TTF_Font* boldFont = style.bold ? font : nullptr;
+  auto fontOf = [&](bool bold) {
+    if (!bold) return font;
+    if (boldFont == nullptr) boldFont = impl->Font(style.fontSize, true);
+    return boldFont != nullptr ? boldFont : font;
+  };
   layout.lineHeight = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(font) * style.lineSpacing)));
   const std::vector<TextRun> runs =
       style.richText ? RichText::Parse(text, style.colour) : RichText::Plain(text, style.colour);
@@ -309,6 +320,7 @@ std::shared_ptr<const Pixmap> TextRenderer::Render(std::string_view text, const 
         }
         const SDL_Color colour{segment.colour.r, segment.colour.g, segment.colour.b, segment.colour.a};
         TTF_Font* segmentFont = segment.bold ? impl->Font(style.fontSize, true) : font;
+        if (segmentFont == nullptr) segmentFont = font;  // laid out with the regular face too
         SurfacePtr glyphs(TTF_RenderUTF8_Blended(segmentFont, segment.text.c_str(), colour));
         if (!glyphs) {
           continue;
@@ -333,6 +345,24 @@ std::shared_ptr<const Pixmap> TextRenderer::Render(std::string_view text, const 
 }
 
 std::size_t TextRenderer::CachedBytes() const { return impl->bytes; }
+
+std::size_t TextRenderer::CloseIdleFonts() {
+  std::size_t closed = 0;
+  for (auto it = impl->fonts.begin(); it != impl->fonts.end();) {
+    if (!it->second.used) {
+      it = impl->fonts.erase(it);
+      ++closed;
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+  return closed;
+}
+
+std::size_t TextRenderer::OpenFonts() const {
+  return impl->fonts.size();
+}
 
 void TextRenderer::ClearCache() {
   impl->lru.clear();

@@ -80,6 +80,12 @@ class TextRenderer {
   std::size_t CachedBytes() const;
   void ClearCache();
 
+  // Every open face (one per size and weight) keeps its own tables and
+  // glyphs, some 200 KB: closes the faces not used since the last call,
+  // and returns how many. A face closed is opened again when next needed.
+  std::size_t CloseIdleFonts();
+  std::size_t OpenFonts() const;
+
   static std::string CacheKey(std::string_view text, const TextStyle& style);
 
  private:

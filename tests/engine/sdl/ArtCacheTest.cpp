@@ -2,8 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
-#include <tuple>
 #include <fstream>
+#include <optional>
+#include <tuple>
 
 #include "SdlTestSupport.h"
 #include "engine/Engine.h"
@@ -110,9 +111,11 @@ TEST_F(ArtCacheTest, DamagedFilesAreMisses) {
   for (const std::string& bytes : cases) {
     write(bytes);
     EXPECT_FALSE(cache.Load(7).has_value()) << bytes.size();
+    EXPECT_FALSE(cache.Open(7).has_value()) << bytes.size();
   }
   write(good);
   EXPECT_TRUE(cache.Load(7).has_value());
+  EXPECT_TRUE(cache.Open(7).has_value());
 }
 
 // The real art: a second start reads what the first painted and saved.
@@ -168,6 +171,126 @@ TEST(PixelRetentionTest, PagesAreReleasedAfterTheirUploadAndStillDrawn) {
   engine.Frame(1.0 / 60);
   EXPECT_EQ(other.Capture().At(32, 32).b, 0);
   engine.SetRenderBackend(nullptr);
+}
+
+}  // namespace
+}  // namespace Orvane::Engine::Sdl
+
+namespace Orvane::Engine::Sdl {
+namespace {
+
+// Draws sprite0 of the atlas "first" over a 64x64 screen and returns the
+// pixel in the middle, and whether its texture still holds a stored page.
+struct DrawnSprite {
+  Rgba centre;
+  bool stillStored = true;
+};
+DrawnSprite DrawFirstSprite(ArtSet art) {
+  Engine engine;
+  RegisterAtlases(engine.Atlases(), std::move(art), PixelRetention::ReleaseAfterUpload);
+  const Sprite* sprite = engine.Atlases().GetSprite("first", "sprite0");
+  EXPECT_NE(sprite, nullptr);
+  if (sprite == nullptr) return {};
+  OffscreenRenderer screen(64, 64, nullptr);
+  engine.SetScreenSize({64, 64});
+  engine.SetRenderBackend(&screen.Backend());
+  Node* root = engine.CreateNode("Canvas");
+  root->AddComponent<Canvas>();
+  root->StretchToParent();
+  Node* node = root->AddChild("Sprite");
+  node->AddComponent<Image>(sprite);
+  node->SetSize({64, 64});
+  engine.Frame(1.0 / 60);
+  const auto* texture = dynamic_cast<const SdlTexture*>(sprite->texture.get());
+  EXPECT_NE(texture, nullptr);
+  DrawnSprite drawn{screen.Capture().At(32, 32), texture == nullptr || texture->Stored().Valid()};
+  engine.SetRenderBackend(nullptr);
+  return drawn;
+}
+
+class StoredPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Testing::Runtime().Ok());
+    dir = Testing::OutputPath("stored_pages_" +
+                              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    cache.emplace(dir);
+    ASSERT_TRUE(cache->Save(9, SmallArt()));
+  }
+  std::filesystem::path dir;
+  std::optional<ArtCache> cache;
+};
+
+// Opened pages stay in the file: the same frames and pixels as a load into
+// memory, read back in bands on upload, the file kept open to the end.
+TEST_F(StoredPageTest, OpenedPagesReadBackWhatWasSaved) {
+  std::optional<ArtSet> opened = cache->Open(9);
+  ASSERT_TRUE(opened.has_value());
+  const std::optional<ArtSet> loaded = cache->Load(9);
+  ASSERT_TRUE(loaded.has_value());
+  ASSERT_EQ(opened->atlases.size(), loaded->atlases.size());
+  for (std::size_t i = 0; i < opened->atlases.size(); ++i) {
+    const ArtAtlas& stored = *opened->atlases[i];
+    EXPECT_TRUE(stored.Page().Empty());  // nothing held in memory
+    ASSERT_TRUE(stored.Stored().Valid());
+    EXPECT_EQ(stored.PageWidth(), loaded->atlases[i]->Page().Width());
+    EXPECT_FALSE(stored.Stored().opaque);
+    const Pixmap read = stored.Stored().ReadAll();
+    ASSERT_EQ(read.ByteSize(), loaded->atlases[i]->Page().ByteSize());
+    EXPECT_EQ(0, std::memcmp(read.Data(), loaded->atlases[i]->Page().Data(), read.ByteSize()));
+    EXPECT_EQ(stored.Extract("sprite1").At(1, 1), (Rgba{1, 2, 3, 4}));
+  }
+  // Another client replacing the cache does not take this one's pages away.
+  std::filesystem::remove(cache->PathFor(9));
+  const DrawnSprite drawn = DrawFirstSprite(std::move(*opened));
+  EXPECT_EQ(drawn.centre.b, 200);
+  EXPECT_FALSE(drawn.stillStored);  // released once uploaded
+}
+
+// A page whose bytes change on disk after the check is not drawn: the
+// upload fails with a log line instead of showing other pixels.
+TEST_F(StoredPageTest, APageChangedOnDiskIsNotDrawn) {
+  std::optional<ArtSet> opened = cache->Open(9);
+  ASSERT_TRUE(opened.has_value());
+  {
+    // The same file, written over in place.
+    std::fstream file(cache->PathFor(9), std::ios::binary | std::ios::in | std::ios::out);
+    const StoredPage& page = opened->atlases[0]->Stored();
+    file.seekp(static_cast<std::streamoff>(page.offset + page.ByteSize() / 2));
+    file.put('\x42');
+  }
+  EXPECT_TRUE(opened->atlases[0]->Stored().ReadAll().Empty());
+  EXPECT_EQ(DrawFirstSprite(std::move(*opened)).centre.b, 0);
+}
+
+// A first start paints each atlas and writes it at once: the art it hands
+// back keeps no page in memory, and is the art another start opens.
+TEST_F(StoredPageTest, PaintedArtIsWrittenAtlasByAtlas) {
+  TextRenderer text(FontLocator::FindDejaVuSans());
+  const std::filesystem::path painted = dir / "painted";
+  const ArtSet art = ArtCache::OpenOrPaint(text.Files(), painted, 3);
+  ASSERT_EQ(art.atlases.size(), GeneratedArt::AtlasCount);
+  for (const auto& atlas : art.atlases) {
+    EXPECT_TRUE(atlas->Page().Empty()) << atlas->Name();
+    EXPECT_TRUE(atlas->Stored().Valid()) << atlas->Name();
+  }
+  const ArtCache again(painted);
+  const std::optional<ArtSet> loaded = again.Load(ArtCache::KeyFor(text.Files()));
+  ASSERT_TRUE(loaded.has_value());
+  const ArtSet built = GeneratedArt::Build(text);
+  for (const auto& atlas : built.atlases) {
+    const ArtAtlas* read = loaded->Find(atlas->Name());
+    ASSERT_NE(read, nullptr) << atlas->Name();
+    ASSERT_EQ(read->Page().ByteSize(), atlas->Page().ByteSize()) << atlas->Name();
+    EXPECT_EQ(0, std::memcmp(read->Page().Data(), atlas->Page().Data(), read->Page().ByteSize()))
+        << atlas->Name();
+    EXPECT_EQ(read->Frames().size(), atlas->Frames().size());
+  }
+  // Without a cache folder the art stays in memory.
+  const ArtSet inMemory = ArtCache::OpenOrPaint(text.Files(), {}, 2);
+  ASSERT_EQ(inMemory.atlases.size(), GeneratedArt::AtlasCount);
+  for (const auto& atlas : inMemory.atlases) EXPECT_FALSE(atlas->Page().Empty()) << atlas->Name();
 }
 
 }  // namespace

@@ -54,6 +54,33 @@ TEST(SoundSynthTest, PitchResamplesAndWavHeaderIsWellFormed) {
   EXPECT_EQ(wav[44 + 4 * 4 + 1], 0x7F);
 }
 
+// What the mixer keeps is the 16-bit clip: the same sound to the last bit,
+// every name, the loop flag kept, and pitch made from it as from the floats.
+TEST(SoundSynthTest, SixteenBitClipsAreTheFloatClips) {
+  const auto floats = SoundSynth::MakeAll();
+  const PcmClips pcm = SoundSynth::MakeAllPcm();
+  ASSERT_EQ(pcm.size(), floats.size());
+  for (const auto& [name, clip] : floats) {
+    const auto it = pcm.find(name);
+    ASSERT_NE(it, pcm.end()) << name;
+    ASSERT_EQ(it->second.samples.size(), clip.samples.size()) << name;
+    EXPECT_EQ(it->second.loops, clip.loops) << name;
+    int worst = 0;
+    for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+      worst = std::max(
+          worst, std::abs(it->second.samples[i] - static_cast<int>(std::lround(clip.samples[i] * 32767.0f))));
+    }
+    EXPECT_LE(worst, 1) << name;
+  }
+  const std::vector<std::int16_t> ramp = {0, 8000, 16000, 24000, 32000, 24000, 16000, 8000};
+  EXPECT_EQ(SoundSynth::Resample(ramp, 2.0f), (std::vector<std::int16_t>{0, 16000, 32000, 16000}));
+  EXPECT_EQ(SoundSynth::Resample(ramp, 0.5f)[1], 4000);
+  const auto wav = SoundSynth::EncodeWav(ramp);
+  ASSERT_EQ(wav.size(), 44u + ramp.size() * 4);
+  EXPECT_EQ(wav[44 + 4 * 4], 32000 & 0xFF);
+  EXPECT_EQ(wav[44 + 4 * 4 + 3], 32000 >> 8);  // the right channel too
+}
+
 class MixerTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(mixer.Ok()) << "the dummy audio driver should open"; }

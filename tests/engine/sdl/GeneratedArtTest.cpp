@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "SdlTestSupport.h"
@@ -36,6 +37,38 @@ std::size_t Hash(const Pixmap& p) {
   return h;
 }
 
+// A page is sized to what it holds: sprites of one size fill whole rows
+// but for the last, whatever their count, and no page side grows past the
+// largest allowed.
+TEST(AtlasBuilderTest, PagesAreSizedToWhatTheyHold) {
+  struct Case {
+    const char* what;
+    int count;
+    int width;
+    int height;
+  };
+  for (const Case& c : {Case{"cards", 53, 124, 172}, Case{"dice", 6, 64, 64}, Case{"digits", 100, 30, 41},
+                        Case{"one wide picture", 1, 1280, 720}}) {
+    AtlasBuilder builder(c.what);
+    for (int i = 0; i < c.count; ++i) builder.Add("s" + std::to_string(i), Pixmap(c.width, c.height));
+    const auto atlas = builder.Build();
+    const Pixmap& page = atlas->Page();
+    const int across = (page.Width() - 2) / (c.width + 2);
+    ASSERT_GT(across, 0) << c.what;
+    const int rows = (c.count + across - 1) / across;
+    // Rows of `across` sprites, gaps included, and no more.
+    EXPECT_EQ(page.Width(), across * (c.width + 2) + 2) << c.what;
+    EXPECT_EQ(page.Height(), rows * (c.height + 2) + 2) << c.what;
+    // The last row is the only one with empty places, and it has fewer
+    // than a row's worth of them.
+    const int empty = rows * across - c.count;
+    EXPECT_LT(empty, across) << c.what;
+    EXPECT_LE(double(page.Width()) * page.Height(),
+              1.06 * c.count * (c.width + 2) * (c.height + 2) + 4 * (page.Width() + page.Height()))
+        << c.what << " " << page.Width() << "x" << page.Height();
+  }
+}
+
 TEST(GeneratedArtTest, EveryAtlasIsThereAndLeavesAPictureToLookAt) {
   for (const char* name : {GeneratedArt::CardAtlas, GeneratedArt::ChipAtlas, GeneratedArt::DiceAtlas,
                            GeneratedArt::DigitAtlas, GeneratedArt::BadgeAtlas, GeneratedArt::UiAtlas,
@@ -57,6 +90,8 @@ TEST(GeneratedArtTest, EveryAtlasIsThereAndLeavesAPictureToLookAt) {
         EXPECT_TRUE(apart) << f.name << " overlaps " << g.name;
       }
     }
+    // Every renderer takes a texture of this side.
+    EXPECT_LE(std::max(atlas->Page().Width(), atlas->Page().Height()), 2048) << name;
   }
   EXPECT_EQ(Art().Find("nosuch"), nullptr);
   EXPECT_EQ(Art().Find(GeneratedArt::CardAtlas)->Find("x9"), nullptr);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "SdlTestSupport.h"
+#include "engine/sdl/FontLocator.h"
 #include "engine/sdl/TextRenderer.h"
 
 namespace Orvane::Engine::Sdl {
@@ -193,6 +196,41 @@ TEST_F(TextRendererTest, MalformedUtf8NeitherCrashesNorLoops) {
   const TextLayout layout = text.Layout(broken, style);
   EXPECT_FALSE(layout.lines.empty());
   text.Render(broken, style);
+}
+
+}  // namespace
+}  // namespace Orvane::Engine::Sdl
+
+namespace Orvane::Engine::Sdl {
+namespace {
+
+// A face is opened for a size and weight when text needs it (the bold face
+// only for bold runs), and closed after a whole round of calls without use;
+// a text drawn again afterwards is the same picture.
+TEST(TextRendererFontsTest, FacesOpenWhenNeededAndCloseWhenIdle) {
+  ASSERT_TRUE(Testing::Runtime().Ok());
+  TextRenderer text(FontLocator::FindDejaVuSans(), 0);  // no picture cache: every call rasterises
+  ASSERT_TRUE(text.Ok());                               // opens the regular face at 24
+  text.CloseIdleFonts();                                // a new round: nothing is idle yet
+  TextStyle plain;
+  plain.fontSize = 30;
+  const auto first = text.Render("Bàn chơi 1", plain);
+  EXPECT_EQ(text.OpenFonts(), 2u);  // 24 and 30, regular only
+  TextStyle rich = plain;
+  rich.fontSize = 18;
+  rich.richText = true;
+  text.Render("a <b>b</b>", rich);
+  EXPECT_EQ(text.OpenFonts(), 4u);       // 18 in both weights
+  EXPECT_EQ(text.CloseIdleFonts(), 1u);  // 24, unused since the last round
+  EXPECT_EQ(text.OpenFonts(), 3u);
+  text.Render("Bàn chơi 1", plain);
+  EXPECT_EQ(text.CloseIdleFonts(), 2u);  // both 18s went unused
+  EXPECT_EQ(text.OpenFonts(), 1u);
+  EXPECT_EQ(text.CloseIdleFonts(), 1u);
+  EXPECT_EQ(text.OpenFonts(), 0u);
+  const auto again = text.Render("Bàn chơi 1", plain);
+  ASSERT_EQ(again->ByteSize(), first->ByteSize());
+  EXPECT_EQ(0, std::memcmp(again->Data(), first->Data(), first->ByteSize()));
 }
 
 }  // namespace
