@@ -18,6 +18,7 @@
 #include "games/dice/views/TaiXiuMiniature.h"
 #include "games/dice/views/TaiXiuWindow.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2eTable.h"
 #include "table/view/GameplayView.h"
 #include "testserver/taixiu/TaiXiuHouse.h"
 #include "testserver/tienlen/TienLenReferee.h"
@@ -272,7 +273,7 @@ TEST_F(TaiXiuE2eTest, TheWindowFloatsOverATienLenTableWhileItsGameGoesOn) {
   ASSERT_TRUE(app->Press("btnDongY01"));
   ASSERT_TRUE(app->RunUntil([&] { return House().mine.tai == 5000 && ShowsHouseBets(); }, 200));
   // The table kept its state beside the window.
-  EXPECT_NE(app->Find(Table::GameplayView::kNodeName), nullptr);
+  EXPECT_NE(TableView(*app), nullptr);
   EXPECT_EQ(app->engine.Scenes().ActiveSceneName(), "GameplayScene");
   ASSERT_TRUE(app->RunUntil([&] { return House().finished > 0 && Window()->ketqua->ActiveSelf(); }, 600));
   EXPECT_EQ(API::Client::APIUser::GetGold(), ServerGold());
