@@ -21,6 +21,7 @@
 #include "games/lieng_bacay/views/BaCayCardOnHand.h"
 #include "games/lieng_bacay/views/BaCayGameplayPlaymate.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2ePixels.h"
 #include "support/e2e/E2eTable.h"
 #include "table/hand/CardOnHands.h"
 #include "table/view/GameplayView.h"
@@ -269,16 +270,8 @@ class BaCayE2eTest : public ::testing::Test {
     return out;
   }
 
-  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
   static bool Yellow(Engine::Sdl::Rgba c) { return c.r > 190 && c.g > 150 && c.b < 120; }
   static bool Green(Engine::Sdl::Rgba c) { return c.g > 130 && c.r < 110 && c.b < 130; }
-  int PixelsAround(const Engine::Sdl::Pixmap& frame, Engine::Vector2 at, int half, bool (*test)(Engine::Sdl::Rgba)) const {
-    int n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-      for (int dx = -half; dx <= half; ++dx)
-        n += test(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
-    return n;
-  }
 
   std::unique_ptr<E2eClient> app;
   TestServer::BaCayReferee* referee = nullptr;

@@ -21,6 +21,7 @@
 #include "games/lieng_bacay/views/LiengTableWidgets.h"
 #include "platform/realtime/RealtimeTestSupport.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2ePixels.h"
 #include "support/e2e/E2eRawPlayer.h"
 #include "support/e2e/E2eTable.h"
 #include "table/hand/CardOnHands.h"
@@ -209,7 +210,6 @@ class LiengE2eTest : public ::testing::Test {
     ++rejoins;
   }
 
-  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
   int PaperAround(const Engine::Sdl::Pixmap& frame, Engine::Node& node, Engine::Vector2 local, int half) const {
     const Engine::Vector2 at = node.LocalToWorld(node.LocalRect().Center() + local);
     const float scale = static_cast<float>(frame.Height()) / app->engine.ScreenSize().y;

@@ -27,6 +27,7 @@
 #include "games/maubinh/views/MBCardOnHand.h"
 #include "games/maubinh/views/MBGameplayPlaymate.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2ePixels.h"
 #include "support/e2e/E2eTable.h"
 #include "table/hand/CardOnHands.h"
 #include "table/view/GameplayView.h"
@@ -252,14 +253,6 @@ class MBE2eTest : public ::testing::Test {
     referee->nextDeck = deck;
   }
 
-  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-  int PixelsAround(const Engine::Sdl::Pixmap& frame, Engine::Vector2 at, int half, bool (*test)(Engine::Sdl::Rgba)) const {
-    int n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-      for (int dx = -half; dx <= half; ++dx)
-        n += test(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
-    return n;
-  }
 
   std::unique_ptr<E2eClient> app;
   Referee* referee = nullptr;

@@ -23,6 +23,7 @@
 #include "games/phom/views/PhomCardOnHand.h"
 #include "games/phom/views/PhomGameplayPlaymate.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2ePixels.h"
 #include "support/e2e/E2eTable.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/CardSelect.h"
@@ -282,14 +283,6 @@ class PhomE2eTest : public ::testing::Test {
     ASSERT_TRUE(OwnSeatShowsHallGold(*app, 500));
   }
 
-  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-  int PixelsAround(const Engine::Sdl::Pixmap& frame, Engine::Vector2 at, int half, bool (*test)(Engine::Sdl::Rgba)) const {
-    int n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-      for (int dx = -half; dx <= half; ++dx)
-        n += test(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
-    return n;
-  }
   int SeatsWithMelds() const {
     int n = 0;
     for (int s = 0; s < 4; ++s) n += Table()->Objects(s)->melds.empty() ? 0 : 1;

@@ -19,6 +19,7 @@
 #include "games/tienlen_sam/views/SamCardOnHand.h"
 #include "games/tienlen_sam/views/SamGameplayPlaymate.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2ePixels.h"
 #include "support/e2e/E2eTable.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/CardSelect.h"
@@ -180,14 +181,6 @@ class SamE2eTest : public ::testing::Test {
     }
   }
 
-  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-  int PixelsAround(const Engine::Sdl::Pixmap& frame, Engine::Vector2 at, int half, bool (*test)(Engine::Sdl::Rgba)) const {
-    int n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-      for (int dx = -half; dx <= half; ++dx)
-        n += test(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
-    return n;
-  }
 
   std::unique_ptr<E2eClient> app;
   TestServer::SamReferee* referee = nullptr;

@@ -18,6 +18,7 @@
 #include "games/tienlen_sam/views/TLCardOnHand.h"
 #include "games/tienlen_sam/views/TLDLGameplayPlaymate.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2ePixels.h"
 #include "support/e2e/E2eTable.h"
 #include "table/dialogs/CountdownDialogs.h"
 #include "table/hand/CardOnHands.h"
@@ -142,14 +143,8 @@ class TienLenE2eTest : public ::testing::Test {
       ASSERT_TRUE(app->RunUntil([&] { return round->Ended() || round->Turn() != MySeat(); }, 3000));
     }
   }
-  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
   int PaperAround(const Engine::Sdl::Pixmap& frame, const Engine::Node& node, Engine::Vector2 local, int half) const {
-    const Engine::Vector2 at = node.LocalToWorld(local);
-    int n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-      for (int dx = -half; dx <= half; ++dx)
-        n += Paper(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
-    return n;
+    return PixelsAround(frame, node.LocalToWorld(local), half, Paper);
   }
 
   std::int32_t game = 2;
