@@ -44,6 +44,17 @@ std::string Thousands(std::int64_t v) { return Utils::StringFormat("{0:0,0}", {v
 
 class TaiXiuE2eTest : public ::testing::Test {
  protected:
+  // A Tien Len room for the window to float over.
+  static TestServer::RoomSetup TienLenRoom() {
+    TestServer::RoomSetup room;
+    room.roomId = 200;
+    room.roomNumber = 1;
+    room.game = 2;
+    room.stakes = 100;
+    room.size = 4;
+    return room;
+  }
+
   void Open(bool render, std::vector<TestServer::RoomSetup> rooms = {}) {
     E2eOptions options;
     options.render = render;
@@ -245,13 +256,7 @@ TEST_F(TaiXiuE2eTest, BetsBeyondTheGoldAreStoppedBeforeSendingAndTheIconTakesOve
 }
 
 TEST_F(TaiXiuE2eTest, TheWindowFloatsOverATienLenTableWhileItsGameGoesOn) {
-  TestServer::RoomSetup room;
-  room.roomId = 200;
-  room.roomNumber = 1;
-  room.game = 2;
-  room.stakes = 100;
-  room.size = 4;
-  Open(false, {room});
+  Open(false, {TienLenRoom()});
   TestServer::TienLenReferee* referee = nullptr;
   app->hall->RegisterReferee(2, [&referee] {
     auto made = std::make_unique<TestServer::TienLenReferee>();
@@ -280,13 +285,7 @@ TEST_F(TaiXiuE2eTest, TheWindowFloatsOverATienLenTableWhileItsGameGoesOn) {
 }
 
 TEST_F(TaiXiuE2eTest, TheWindowOverATableAndTheTrendDrawnOffScreen) {
-  TestServer::RoomSetup room;
-  room.roomId = 200;
-  room.roomNumber = 1;
-  room.game = 2;
-  room.stakes = 100;
-  room.size = 4;
-  Open(true, {room});
+  Open(true, {TienLenRoom()});
   app->hall->RegisterReferee(2, [] { return std::make_unique<TestServer::TienLenReferee>(); });
   ASSERT_TRUE(app->EnterLobby("btnTlmn"));
   ASSERT_TRUE(app->Press("btnPlayNow"));
