@@ -10,15 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "core/app/GameModules.h"
-#include "core/dialogs/DialogTemplates.h"
-#include "core/pools/PoolManager.h"
 #include "domain/cards/CharCardEncryptor.h"
 #include "engine/Engine.h"
-#include "foundation/TestSettings.h"
-#include "foundation/settings/FoundationSettings.h"
 #include "game/ingame/bacay.pb.h"
 #include "game/ingame/common.pb.h"
+#include "games/HeadlessTable.h"
 #include "games/lieng_bacay/logic/BaCayGameObserver.h"
 #include "games/lieng_bacay/logic/BaCayGameplay.h"
 #include "games/lieng_bacay/views/BaCayCardOnHand.h"
@@ -27,9 +23,7 @@
 #include "support/table/ServerFakes.h"
 #include "table/hand/CardOnHands.h"
 #include "table/support/TableTestSupport.h"
-#include "table/view/GameplayTable.h"
 #include "table/view/GameplayView.h"
-#include "table/view/TableTemplates.h"
 
 namespace {
 
@@ -58,15 +52,7 @@ std::string Cards(int seat) {
 }
 
 void BM_BaCayRoomState(benchmark::State& state) {
-  Utils::FoundationSettings::Install(std::make_shared<Testing::TestSettings>());
-  auto engine = std::make_unique<Engine::Engine>();
-  Testing::RegisterHeadlessTableArt(engine->Atlases());
-  Table::EnsureEmoticonAtlas(*engine);
-  Service::RegisterCoreUiTemplates(engine->Templates());
-  Table::RegisterTableTemplates(engine->Templates());
-  engine->Scenes().Register("TableScene", [](Engine::SceneContext&) {});
-  engine->Scenes().LoadScene("TableScene");
-  engine->CreateNode("Pools")->AddComponent<Pool::PoolManager>(Table::TablePoolAsset());
+  auto engine = Bench::OpenHeadlessTableScene();
   Services services;
   services.user->id = 100;
   Table::TableServices::Install(&services);
@@ -74,9 +60,8 @@ void BM_BaCayRoomState(benchmark::State& state) {
   auto logic = std::make_shared<BaCay::BaCayGameplay>();
   services.logic = logic.get();
   logic->EnterGameplay();
-  Table::GameplayView* view = Table::BuildGameplayTable(*engine->FindWithTag("Canvas"));
   Testing::FrameStepper step(*engine, 0.02);
-  step.Advance(0.3);
+  Table::GameplayView* view = Bench::BuildHeadlessTable(*engine, step);
   auto* hand = view->cardOnHand->ScriptHandGame->GetComponent<BaCay::BaCayCardOnHand>();
 
   std::string seats;
@@ -103,13 +88,7 @@ void BM_BaCayRoomState(benchmark::State& state) {
     state.ResumeTiming();
   }
   BaCay::BaCayGameObserver::Instance().EndGame();
-  Table::TableServices::Install(nullptr);
-  engine.reset();
-  Core::GameModules::Clear();
-  Table::TableObservers::Clear();
-  Table::TableControllers::Clear();
-  Table::HandScripts::Clear();
-  Utils::FoundationSettings::Install(nullptr);
+  Bench::CloseHeadlessTable(engine);
 }
 BENCHMARK(BM_BaCayRoomState)->Unit(benchmark::kMicrosecond);
 

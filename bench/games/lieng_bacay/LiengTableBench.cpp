@@ -12,15 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "core/app/GameModules.h"
-#include "core/dialogs/DialogTemplates.h"
-#include "core/pools/PoolManager.h"
 #include "domain/cards/CharCardEncryptor.h"
 #include "engine/Engine.h"
-#include "foundation/TestSettings.h"
-#include "foundation/settings/FoundationSettings.h"
 #include "game/ingame/common.pb.h"
 #include "game/ingame/lieng.pb.h"
+#include "games/HeadlessTable.h"
 #include "games/lieng_bacay/logic/LiengGameplay.h"
 #include "games/lieng_bacay/views/LiengCardOnHand.h"
 #include "games/lieng_bacay/views/LiengGameplayPlaymate.h"
@@ -29,9 +25,7 @@
 #include "support/table/ServerFakes.h"
 #include "table/hand/CardOnHands.h"
 #include "table/support/TableTestSupport.h"
-#include "table/view/GameplayTable.h"
 #include "table/view/GameplayView.h"
-#include "table/view/TableTemplates.h"
 
 namespace {
 
@@ -64,15 +58,7 @@ std::string Player(int seat) {
 // One table of five with the own user on seat 0, kept for a benchmark.
 struct Table5 {
   Table5() {
-    Utils::FoundationSettings::Install(std::make_shared<Testing::TestSettings>());
-    engine = std::make_unique<Engine::Engine>();
-    Testing::RegisterHeadlessTableArt(engine->Atlases());
-    Table::EnsureEmoticonAtlas(*engine);
-    Service::RegisterCoreUiTemplates(engine->Templates());
-    Table::RegisterTableTemplates(engine->Templates());
-    engine->Scenes().Register("TableScene", [](Engine::SceneContext&) {});
-    engine->Scenes().LoadScene("TableScene");
-    engine->CreateNode("Pools")->AddComponent<Pool::PoolManager>(Table::TablePoolAsset());
+    engine = Bench::OpenHeadlessTableScene();
     services.user->id = 100;
     services.config->liengConfig = std::make_shared<Core::Model::LiengConfig>();
     services.config->liengConfig->turnTimeSeconds = 12;
@@ -81,9 +67,8 @@ struct Table5 {
     logic = std::make_shared<Lieng::LiengGameplay>();
     services.logic = logic.get();
     logic->EnterGameplay();
-    view = Table::BuildGameplayTable(*engine->FindWithTag("Canvas"));
     step = std::make_unique<Testing::FrameStepper>(*engine, 0.02);
-    step->Advance(0.3);
+    view = Bench::BuildHeadlessTable(*engine, *step);
     hand = view->cardOnHand->ScriptHandGame->GetComponent<Lieng::LiengCardOnHand>();
     std::string seats;
     for (int s = 0; s < 5; ++s) seats += "positions " + Player(s) + " ";
@@ -101,13 +86,7 @@ struct Table5 {
     showdown = Testing::ServerEvent("4c", Testing::FromText<lpb::PB_Lieng_Call>("position: 4 betAmount: 3000 finish { " + hands + "}"));
   }
   ~Table5() {
-    Table::TableServices::Install(nullptr);
-    engine.reset();
-    Core::GameModules::Clear();
-    Table::TableObservers::Clear();
-    Table::TableControllers::Clear();
-    Table::HandScripts::Clear();
-    Utils::FoundationSettings::Install(nullptr);
+    Bench::CloseHeadlessTable(engine);
   }
   void Feed(const std::optional<Core::Network::Socket::ServerResponse>& event) { logic->ProcessEvents(event->Type(), *event); }
 

@@ -11,16 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "core/app/GameModules.h"
-#include "core/dialogs/DialogTemplates.h"
-#include "core/pools/PoolManager.h"
 #include "domain/cards/CardUtil.h"
 #include "domain/cards/CharCardEncryptor.h"
 #include "engine/Engine.h"
-#include "foundation/TestSettings.h"
-#include "foundation/settings/FoundationSettings.h"
 #include "game/ingame/common.pb.h"
 #include "game/ingame/maubinh.pb.h"
+#include "games/HeadlessTable.h"
 #include "games/maubinh/logic/MBGameplay.h"
 #include "games/maubinh/views/MBCardOnHand.h"
 #include "games/maubinh/views/MBGameplayPlaymate.h"
@@ -29,9 +25,7 @@
 #include "support/table/ServerFakes.h"
 #include "table/hand/CardOnHands.h"
 #include "table/support/TableTestSupport.h"
-#include "table/view/GameplayTable.h"
 #include "table/view/GameplayView.h"
-#include "table/view/TableTemplates.h"
 
 namespace {
 
@@ -72,15 +66,7 @@ struct Table4 {
   std::unique_ptr<Testing::FrameStepper> step;
 
   Table4() {
-    Utils::FoundationSettings::Install(std::make_shared<Testing::TestSettings>());
-    engine = std::make_unique<Engine::Engine>();
-    Testing::RegisterHeadlessTableArt(engine->Atlases());
-    Table::EnsureEmoticonAtlas(*engine);
-    Service::RegisterCoreUiTemplates(engine->Templates());
-    Table::RegisterTableTemplates(engine->Templates());
-    engine->Scenes().Register("TableScene", [](Engine::SceneContext&) {});
-    engine->Scenes().LoadScene("TableScene");
-    engine->CreateNode("Pools")->AddComponent<Pool::PoolManager>(Table::TablePoolAsset());
+    engine = Bench::OpenHeadlessTableScene();
     services.user->id = 100;
     services.config->mauBinhConfig = std::make_shared<Core::Model::MauBinhConfig>();
     services.config->mauBinhConfig->playSeconds = 60;
@@ -89,20 +75,13 @@ struct Table4 {
     logic = std::make_shared<MB::MBGameplay>();
     services.logic = logic.get();
     logic->EnterGameplay();
-    Table::GameplayView* view = Table::BuildGameplayTable(*engine->FindWithTag("Canvas"));
     step = std::make_unique<Testing::FrameStepper>(*engine, 0.02);
-    step->Advance(0.3);
+    Table::GameplayView* view = Bench::BuildHeadlessTable(*engine, *step);
     table = view->scriptHandler->GetComponent<MB::MBGameplayPlaymate>();
   }
   ~Table4() {
-    Table::TableServices::Install(nullptr);
     step.reset();
-    engine.reset();
-    Core::GameModules::Clear();
-    Table::TableObservers::Clear();
-    Table::TableControllers::Clear();
-    Table::HandScripts::Clear();
-    Utils::FoundationSettings::Install(nullptr);
+    Bench::CloseHeadlessTable(engine);
   }
 };
 

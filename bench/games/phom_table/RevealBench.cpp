@@ -10,16 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "core/app/GameModules.h"
-#include "core/dialogs/DialogTemplates.h"
-#include "core/pools/PoolManager.h"
 #include "core/shell/AppScenes.h"
 #include "domain/cards/CharCardEncryptor.h"
 #include "engine/Engine.h"
-#include "foundation/TestSettings.h"
-#include "foundation/settings/FoundationSettings.h"
 #include "game/ingame/common.pb.h"
 #include "game/ingame/phom.pb.h"
+#include "games/HeadlessTable.h"
 #include "games/phom/logic/PhomGameObserver.h"
 #include "games/phom/logic/PhomGameplay.h"
 #include "games/phom/views/PhomGameplayPlaymate.h"
@@ -29,9 +25,7 @@
 #include "support/table/ServerFakes.h"
 #include "table/hand/CardOnHands.h"
 #include "table/support/TableTestSupport.h"
-#include "table/view/GameplayTable.h"
 #include "table/view/GameplayView.h"
-#include "table/view/TableTemplates.h"
 
 namespace {
 
@@ -60,15 +54,7 @@ std::string Text(const CardList& cards) {
 }
 
 void BM_PhomLastLayDown(benchmark::State& state) {
-  Utils::FoundationSettings::Install(std::make_shared<Testing::TestSettings>());
-  auto engine = std::make_unique<Engine::Engine>();
-  Testing::RegisterHeadlessTableArt(engine->Atlases());
-  Table::EnsureEmoticonAtlas(*engine);
-  Service::RegisterCoreUiTemplates(engine->Templates());
-  Table::RegisterTableTemplates(engine->Templates());
-  engine->Scenes().Register("TableScene", [](Engine::SceneContext&) {});
-  engine->Scenes().LoadScene("TableScene");
-  engine->CreateNode("Pools")->AddComponent<Pool::PoolManager>(Table::TablePoolAsset());
+  auto engine = Bench::OpenHeadlessTableScene();
   Services services;
   services.user->id = 100;
   services.config->phomConfig = std::make_shared<Core::Model::PhomConfig>();
@@ -79,9 +65,8 @@ void BM_PhomLastLayDown(benchmark::State& state) {
   auto logic = std::make_shared<Phom::PhomGameplay>();
   services.logic = logic.get();
   logic->EnterGameplay();
-  Table::GameplayView* view = Table::BuildGameplayTable(*engine->FindWithTag("Canvas"));
   Testing::FrameStepper step(*engine, 0.02);
-  step.Advance(0.3);
+  Table::GameplayView* view = Bench::BuildHeadlessTable(*engine, step);
   auto* table = view->scriptHandler->GetComponent<Phom::PhomGameplayPlaymate>();
   auto& hub = Phom::PhomGameObserver::Instance();
   auto drain = [&] {
@@ -138,13 +123,7 @@ void BM_PhomLastLayDown(benchmark::State& state) {
     state.ResumeTiming();
   }
   Phom::PhomGameObserver::Instance().EndGame();
-  Table::TableServices::Install(nullptr);
-  engine.reset();
-  Core::GameModules::Clear();
-  Table::TableObservers::Clear();
-  Table::TableControllers::Clear();
-  Table::HandScripts::Clear();
-  Utils::FoundationSettings::Install(nullptr);
+  Bench::CloseHeadlessTable(engine);
 }
 BENCHMARK(BM_PhomLastLayDown)->Unit(benchmark::kMicrosecond);
 

@@ -10,15 +10,11 @@
 #include <string>
 
 #include "core/shell/AppScenes.h"
-#include "core/app/GameModules.h"
-#include "core/dialogs/DialogTemplates.h"
-#include "core/pools/PoolManager.h"
 #include "engine/Engine.h"
-#include "foundation/TestSettings.h"
-#include "foundation/settings/FoundationSettings.h"
 #include "game/ingame/common.pb.h"
 #include "game/ingame/sam.pb.h"
 #include "game/ingame/tlmn.pb.h"
+#include "games/HeadlessTable.h"
 #include "games/tienlen_sam/logic/TLDLGameObserver.h"
 #include "games/tienlen_sam/logic/TLDLGameplay.h"
 #include "games/tienlen_sam/views/TLCardOnHand.h"
@@ -32,9 +28,7 @@
 #include "domain/cards/CharCardEncryptor.h"
 #include "table/hand/CardOnHands.h"
 #include "table/support/TableTestSupport.h"
-#include "table/view/GameplayTable.h"
 #include "table/view/GameplayView.h"
-#include "table/view/TableTemplates.h"
 
 namespace {
 
@@ -73,15 +67,7 @@ struct DealCase {
 
 template <class Gameplay, class Hand>
 void RunDeal(benchmark::State& state, const DealCase& game) {
-  Utils::FoundationSettings::Install(std::make_shared<Testing::TestSettings>());
-  auto engine = std::make_unique<Engine::Engine>();
-  Testing::RegisterHeadlessTableArt(engine->Atlases());
-  Table::EnsureEmoticonAtlas(*engine);
-  Service::RegisterCoreUiTemplates(engine->Templates());
-  Table::RegisterTableTemplates(engine->Templates());
-  engine->Scenes().Register("TableScene", [](Engine::SceneContext&) {});
-  engine->Scenes().LoadScene("TableScene");
-  engine->CreateNode("Pools")->AddComponent<Pool::PoolManager>(Table::TablePoolAsset());
+  auto engine = Bench::OpenHeadlessTableScene();
   Services services;
   services.gameName = game.gameName;
   services.user->id = 100;
@@ -92,9 +78,8 @@ void RunDeal(benchmark::State& state, const DealCase& game) {
   auto logic = std::make_shared<Gameplay>();
   services.logic = logic.get();
   logic->EnterGameplay();
-  Table::GameplayView* view = Table::BuildGameplayTable(*engine->FindWithTag("Canvas"));
   Testing::FrameStepper step(*engine, 0.02);
-  step.Advance(0.3);
+  Table::GameplayView* view = Bench::BuildHeadlessTable(*engine, step);
   auto* hand = view->cardOnHand->ScriptHandGame->GetComponent<Hand>();
 
   std::string seats;
@@ -113,13 +98,7 @@ void RunDeal(benchmark::State& state, const DealCase& game) {
     step.Advance(1.2);  // the flights land
     state.ResumeTiming();
   }
-  Table::TableServices::Install(nullptr);
-  engine.reset();
-  Core::GameModules::Clear();
-  Table::TableObservers::Clear();
-  Table::TableControllers::Clear();
-  Table::HandScripts::Clear();
-  Utils::FoundationSettings::Install(nullptr);
+  Bench::CloseHeadlessTable(engine);
 }
 
 void BM_TienLenDeal(benchmark::State& state) {

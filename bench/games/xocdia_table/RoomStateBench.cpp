@@ -10,13 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "core/app/GameModules.h"
-#include "core/dialogs/DialogTemplates.h"
-#include "core/pools/PoolManager.h"
 #include "engine/Engine.h"
-#include "foundation/TestSettings.h"
-#include "foundation/settings/FoundationSettings.h"
 #include "game/ingame/oe.pb.h"
+#include "games/HeadlessTable.h"
 #include "games/dice/logic/XocDiaGameplay.h"
 #include "games/dice/views/OECardOnHand.h"
 #include "games/dice/views/XocDiaModule.h"
@@ -24,9 +20,7 @@
 #include "support/table/ServerFakes.h"
 #include "table/hand/CardOnHands.h"
 #include "table/support/TableTestSupport.h"
-#include "table/view/GameplayTable.h"
 #include "table/view/GameplayView.h"
-#include "table/view/TableTemplates.h"
 
 namespace {
 
@@ -73,15 +67,7 @@ Core::Network::Socket::ServerResponse FullTable() {
 }
 
 void BM_XocDiaRoomState(benchmark::State& state) {
-  Utils::FoundationSettings::Install(std::make_shared<Testing::TestSettings>());
-  auto engine = std::make_unique<Engine::Engine>();
-  Testing::RegisterHeadlessTableArt(engine->Atlases());
-  Table::EnsureEmoticonAtlas(*engine);
-  Service::RegisterCoreUiTemplates(engine->Templates());
-  Table::RegisterTableTemplates(engine->Templates());
-  engine->Scenes().Register("TableScene", [](Engine::SceneContext&) {});
-  engine->Scenes().LoadScene("TableScene");
-  engine->CreateNode("Pools")->AddComponent<Pool::PoolManager>(Table::TablePoolAsset());
+  auto engine = Bench::OpenHeadlessTableScene();
   Services services;
   services.user->id = 100;
   Table::TableServices::Install(&services);
@@ -89,9 +75,8 @@ void BM_XocDiaRoomState(benchmark::State& state) {
   auto logic = std::make_shared<Xocdia::XocDiaGameplay>();
   services.logic = logic.get();
   logic->EnterGameplay();
-  Table::GameplayView* view = Table::BuildGameplayTable(*engine->FindWithTag("Canvas"));
   Testing::FrameStepper step(*engine, 0.02);
-  step.Advance(0.3);
+  Table::GameplayView* view = Bench::BuildHeadlessTable(*engine, step);
   auto* hand = view->cardOnHand->ScriptHandGame->GetComponent<Xocdia::OECardOnHand>();
 
   const auto roomState = FullTable();
@@ -105,13 +90,7 @@ void BM_XocDiaRoomState(benchmark::State& state) {
     step.Frames(2);
     state.ResumeTiming();
   }
-  Table::TableServices::Install(nullptr);
-  engine.reset();
-  Core::GameModules::Clear();
-  Table::TableObservers::Clear();
-  Table::TableControllers::Clear();
-  Table::HandScripts::Clear();
-  Utils::FoundationSettings::Install(nullptr);
+  Bench::CloseHeadlessTable(engine);
 }
 BENCHMARK(BM_XocDiaRoomState)->Unit(benchmark::kMicrosecond);
 

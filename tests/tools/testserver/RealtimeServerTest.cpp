@@ -43,6 +43,26 @@ class RealtimeServerTest : public ::testing::Test {
     ASSERT_TRUE(client.WaitForEvent(EventType::Connection));
   }
 
+  // A resumable client on a server that keeps a lost session 10 s, its link
+  // then cut and every new connection refused: `session` waits for its resume.
+  void CutAndRefuse(TestClient& client, SessionId& session) {
+    ASSERT_NO_FATAL_FAILURE(Start({.sessionKeep = 10s}));
+    client->SetReconnectionSeconds(10);
+    ASSERT_NO_FATAL_FAILURE(Connect(client));
+    ASSERT_TRUE(server->WaitFor([&] { return server->LiveSessions().size() == 1; }));
+    session = server->LiveSessions().front();
+    server->SetRefuseConnections(true);
+    server->CutAll();
+    ASSERT_TRUE(server->WaitFor([&] { return server->LiveConnections() == 0; }));
+  }
+
+  // A connection the server refuses: once it is answered, the server has
+  // handled everything asked of it before.
+  void ProbeRefused(TestClient& probe) {
+    probe->Connect(LocalConfig(server->Port()));
+    ASSERT_TRUE(probe.WaitForEvent(EventType::Connection));
+  }
+
   std::shared_ptr<ManualTimerSource> clock = std::make_shared<ManualTimerSource>();
   std::mutex logMutex;
   std::vector<std::string> log;
@@ -64,23 +84,15 @@ TEST_F(RealtimeServerTest, ALostSessionIsKeptForItsWindowThenForgotten) {
 }
 
 TEST_F(RealtimeServerTest, WhatASessionIsSentWhileItWaitsForItsResumeArrivesAfterTheResumeInOrder) {
-  Start({.sessionKeep = 10s});
   TestClient client(clock);
-  client->SetReconnectionSeconds(10);
-  Connect(client);
-  ASSERT_TRUE(server->WaitFor([&] { return server->LiveSessions().size() == 1; }));
-  const SessionId session = server->LiveSessions().front();
-
-  server->SetRefuseConnections(true);
-  server->CutAll();
+  SessionId session{};
+  ASSERT_NO_FATAL_FAILURE(CutAndRefuse(client, session));
   ASSERT_TRUE(client.WaitForEvent(EventType::ConnectionRetry));
-  ASSERT_TRUE(server->WaitFor([&] { return server->LiveConnections() == 0; }));
   server->Push(session, "one", KvObject().PutInt("n", 1));
   server->Push(session, "two", KvObject().PutInt("n", 2));
   // A refused probe: the server has handled both pushes before it.
   TestClient probe(clock);
-  probe->Connect(LocalConfig(server->Port()));
-  ASSERT_TRUE(probe.WaitForEvent(EventType::Connection));
+  ASSERT_NO_FATAL_FAILURE(ProbeRefused(probe));
   EXPECT_EQ(client.Count(EventType::ExtensionResponse), 0u);
 
   server->SetRefuseConnections(false);
@@ -102,20 +114,13 @@ TEST_F(RealtimeServerTest, WhatASessionIsSentWhileItWaitsForItsResumeArrivesAfte
 }
 
 TEST_F(RealtimeServerTest, ASessionSentMoreThanItCanHoldWhileItWaitsIsNotResumed) {
-  Start({.sessionKeep = 10s});
   TestClient client(clock);
-  client->SetReconnectionSeconds(10);
-  Connect(client);
-  ASSERT_TRUE(server->WaitFor([&] { return server->LiveSessions().size() == 1; }));
-  const SessionId session = server->LiveSessions().front();
-  server->SetRefuseConnections(true);
-  server->CutAll();
-  ASSERT_TRUE(server->WaitFor([&] { return server->LiveConnections() == 0; }));
+  SessionId session{};
+  ASSERT_NO_FATAL_FAILURE(CutAndRefuse(client, session));
   const std::string big(600 * 1024, 'x');
   for (int i = 0; i < 16; ++i) server->Push(session, "big", KvObject().PutText("t", big));
   TestClient probe(clock);
-  probe->Connect(LocalConfig(server->Port()));
-  ASSERT_TRUE(probe.WaitForEvent(EventType::Connection));
+  ASSERT_NO_FATAL_FAILURE(ProbeRefused(probe));
   server->SetRefuseConnections(false);
   clock->Advance(1s);
   // Resuming with a gap would leave the client's state silently wrong.

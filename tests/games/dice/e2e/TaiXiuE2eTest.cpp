@@ -18,6 +18,7 @@
 #include "games/dice/views/TaiXiuMiniature.h"
 #include "games/dice/views/TaiXiuWindow.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2eTable.h"
 #include "table/view/GameplayView.h"
 #include "testserver/taixiu/TaiXiuHouse.h"
 #include "testserver/tienlen/TienLenReferee.h"
@@ -43,6 +44,17 @@ std::string Thousands(std::int64_t v) { return Utils::StringFormat("{0:0,0}", {v
 
 class TaiXiuE2eTest : public ::testing::Test {
  protected:
+  // A Tien Len room for the window to float over.
+  static TestServer::RoomSetup TienLenRoom() {
+    TestServer::RoomSetup room;
+    room.roomId = 200;
+    room.roomNumber = 1;
+    room.game = 2;
+    room.stakes = 100;
+    room.size = 4;
+    return room;
+  }
+
   void Open(bool render, std::vector<TestServer::RoomSetup> rooms = {}) {
     E2eOptions options;
     options.render = render;
@@ -244,13 +256,7 @@ TEST_F(TaiXiuE2eTest, BetsBeyondTheGoldAreStoppedBeforeSendingAndTheIconTakesOve
 }
 
 TEST_F(TaiXiuE2eTest, TheWindowFloatsOverATienLenTableWhileItsGameGoesOn) {
-  TestServer::RoomSetup room;
-  room.roomId = 200;
-  room.roomNumber = 1;
-  room.game = 2;
-  room.stakes = 100;
-  room.size = 4;
-  Open(false, {room});
+  Open(false, {TienLenRoom()});
   TestServer::TienLenReferee* referee = nullptr;
   app->hall->RegisterReferee(2, [&referee] {
     auto made = std::make_unique<TestServer::TienLenReferee>();
@@ -272,20 +278,14 @@ TEST_F(TaiXiuE2eTest, TheWindowFloatsOverATienLenTableWhileItsGameGoesOn) {
   ASSERT_TRUE(app->Press("btnDongY01"));
   ASSERT_TRUE(app->RunUntil([&] { return House().mine.tai == 5000 && ShowsHouseBets(); }, 200));
   // The table kept its state beside the window.
-  EXPECT_NE(app->Find(Table::GameplayView::kNodeName), nullptr);
+  EXPECT_NE(TableView(*app), nullptr);
   EXPECT_EQ(app->engine.Scenes().ActiveSceneName(), "GameplayScene");
   ASSERT_TRUE(app->RunUntil([&] { return House().finished > 0 && Window()->ketqua->ActiveSelf(); }, 600));
   EXPECT_EQ(API::Client::APIUser::GetGold(), ServerGold());
 }
 
 TEST_F(TaiXiuE2eTest, TheWindowOverATableAndTheTrendDrawnOffScreen) {
-  TestServer::RoomSetup room;
-  room.roomId = 200;
-  room.roomNumber = 1;
-  room.game = 2;
-  room.stakes = 100;
-  room.size = 4;
-  Open(true, {room});
+  Open(true, {TienLenRoom()});
   app->hall->RegisterReferee(2, [] { return std::make_unique<TestServer::TienLenReferee>(); });
   ASSERT_TRUE(app->EnterLobby("btnTlmn"));
   ASSERT_TRUE(app->Press("btnPlayNow"));

@@ -19,6 +19,7 @@
 #include "games/dice/views/XocDiaGameplayPlaymate.h"
 #include "games/dice/views/XocDiaWidgets.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2eTable.h"
 #include "table/hand/CardOnHands.h"
 #include "table/view/GameplayView.h"
 #include "table/view/PlayerView.h"
@@ -53,21 +54,8 @@ class XocDiaE2eTest : public ::testing::Test {
   static constexpr std::int32_t kOE = 9;
 
   void Open(bool render) {
-    E2eOptions options;
-    options.render = render;
-    TestServer::RoomSetup room;
-    room.roomId = kRoom;
-    room.roomNumber = 1;
-    room.game = kOE;
-    room.stakes = 100;
-    room.size = 9;
-    room.bots = 0;
-    options.hall.rooms.push_back(room);
-    options.hall.bots.delay = Realtime::Milliseconds(300);
-    options.hall.bots.think = Realtime::Milliseconds(250);
-    options.hall.bots.fillTo = 5;
-    options.hall.countdown = Realtime::Milliseconds(1000);
-    options.hall.seed = 4242;
+    E2eOptions options = TableOptions({.roomId = kRoom, .game = kOE, .size = 9, .seed = 4242, .fillTo = 5,
+                                       .botThink = Realtime::Milliseconds(250), .render = render});
     auto* xd = options.hall.config.mutable_xdconfig();
     xd->set_betseconds(6);
     xd->set_mastertimeseconds(3);
@@ -84,32 +72,16 @@ class XocDiaE2eTest : public ::testing::Test {
     };
     app = std::make_unique<E2eClient>(std::move(options));
     app->Start();
-    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
-    ASSERT_TRUE(app->EnterLobby("btnOE"));
-    ASSERT_TRUE(app->Press("btnPlayNow"));
-    ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr && Hand()->uiController && Table() != nullptr; }, 3000));
+    ASSERT_TRUE(PlayNow(*app, "btnOE",
+                        [&] { return Hand() != nullptr && Hand()->uiController && Table() != nullptr; }));
   }
 
   Xocdia::XocDiaGameplay* Logic() const { return Xocdia::APIs::APIXocDiaGame::GetXocDiaGamePlay(); }
-  Table::GameplayView* View() const {
-    Engine::Node* node = app->Find(Table::GameplayView::kNodeName);
-    return node != nullptr ? node->GetComponent<Table::GameplayView>() : nullptr;
-  }
-  Xocdia::OECardOnHand* Hand() const {
-    Table::GameplayView* view = View();
-    if (view == nullptr || !view->cardOnHand || !view->cardOnHand->ScriptHandGame) return nullptr;
-    return view->cardOnHand->ScriptHandGame->GetComponent<Xocdia::OECardOnHand>();
-  }
-  Xocdia::XocDiaGameplayPlaymate* Table() const {
-    Table::GameplayView* view = View();
-    return view != nullptr && view->scriptHandler ? view->scriptHandler->GetComponent<Xocdia::XocDiaGameplayPlaymate>()
-                                                  : nullptr;
-  }
+  Table::GameplayView* View() const { return TableView(*app); }
+  Xocdia::OECardOnHand* Hand() const { return HandScript<Xocdia::OECardOnHand>(*app); }
+  Xocdia::XocDiaGameplayPlaymate* Table() const { return TableController<Xocdia::XocDiaGameplayPlaymate>(*app); }
   Xocdia::XD_UI& Ui() const { return *Hand()->uiController; }
-  int MySeat() const {
-    auto me = Logic() != nullptr ? Logic()->MainPlayer() : nullptr;
-    return me ? me->position : -1;
-  }
+  int MySeat() const { return OwnSeat(Logic()); }
   bool Quiet() const { return Logic() != nullptr && Logic()->QueuedEventCount() == 0; }
   bool NoMessage() const { return Service::DialogMessageView::Existing() == nullptr; }
 
@@ -226,18 +198,8 @@ TEST_F(XocDiaE2eTest, TwentySeededRoundsOfBetsAcrossAreasBankerSalesAndResultsAg
     // The round's end: gold conserved, the own seat shows the hall's gold.
     ASSERT_TRUE(app->RunUntil([&] { return referee->CurrentPhase() == Phase::Ended; }, 300));
     ASSERT_TRUE(referee->LastRound().has_value());
-    std::int64_t sum = referee->LastRound()->fee;
-    for (const auto& change : referee->LastRound()->changes) sum += change.amount;
-    EXPECT_EQ(sum, 0);
-    const auto gold = app->hall->Gold("alice");
-    ASSERT_TRUE(gold.has_value());
-    ASSERT_TRUE(app->RunUntil(
-        [&] {
-          Table::GroupUser* me = View()->MainPlayer();
-          return me != nullptr && Table::GameplayView::ViewOf(*me)->golUser() == *gold;
-        },
-        300))
-        << "the own seat shows the hall's gold " << *gold;
+    EXPECT_EQ(GoldBalance(*referee->LastRound()), 0);
+    ASSERT_TRUE(OwnSeatShowsHallGold(*app, 300));
   }
   EXPECT_GT(ownBets, 20);
   EXPECT_GT(resets, 0);

@@ -21,6 +21,8 @@
 #include "games/lieng_bacay/views/BaCayCardOnHand.h"
 #include "games/lieng_bacay/views/BaCayGameplayPlaymate.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2ePixels.h"
+#include "support/e2e/E2eTable.h"
 #include "table/hand/CardOnHands.h"
 #include "table/view/GameplayView.h"
 #include "table/view/PlayerView.h"
@@ -73,22 +75,10 @@ class BaCayE2eTest : public ::testing::Test {
   static constexpr std::int32_t kStake = 1000;
 
   void Open(bool render) {
-    E2eOptions options;
-    options.render = render;
-    TestServer::RoomSetup room;
-    room.roomId = kRoom;
-    room.roomNumber = 1;
-    room.game = kBaCay;
-    room.stakes = kStake;
-    room.size = 4;
-    room.bots = 0;
-    options.hall.rooms.push_back(room);
-    options.hall.bots.delay = Realtime::Milliseconds(300);
-    options.hall.bots.think = Realtime::Milliseconds(200);
-    options.hall.bots.fillTo = 4;
     // Drawn runs keep the result up long enough for its last cards to turn.
-    options.hall.countdown = Realtime::Milliseconds(render ? 4000 : 1000);
-    options.hall.seed = 2031;
+    E2eOptions options = TableOptions({.roomId = kRoom, .game = kBaCay, .stakes = kStake, .seed = 2031,
+                                       .countdown = Realtime::Milliseconds(render ? 4000 : 1000),
+                                       .render = render});
     options.hall.referees[kBaCay] = [this] {
       TestServer::BaCayReferee::Timing timing;
       timing.contest = std::chrono::seconds(2);
@@ -100,30 +90,15 @@ class BaCayE2eTest : public ::testing::Test {
     };
     app = std::make_unique<E2eClient>(std::move(options));
     app->Start();
-    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
-    ASSERT_TRUE(app->EnterLobby("btnBaCay"));
-    ASSERT_TRUE(app->Press("btnPlayNow"));
-    ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr && Table() != nullptr && Hand()->canvasContains; }, 3000));
+    ASSERT_TRUE(PlayNow(*app, "btnBaCay",
+                        [&] { return Hand() != nullptr && Table() != nullptr && Hand()->canvasContains; }));
   }
 
   BaCay::BaCayGameplay* Logic() const { return BaCay::API::APIBaCay::GetBaCayGameplay(); }
-  Table::GameplayView* View() const {
-    Engine::Node* node = app->Find(Table::GameplayView::kNodeName);
-    return node != nullptr ? node->GetComponent<Table::GameplayView>() : nullptr;
-  }
-  BaCay::BaCayCardOnHand* Hand() const {
-    Table::GameplayView* view = View();
-    if (view == nullptr || !view->cardOnHand || !view->cardOnHand->ScriptHandGame) return nullptr;
-    return view->cardOnHand->ScriptHandGame->GetComponent<BaCay::BaCayCardOnHand>();
-  }
-  BaCay::BaCayGameplayPlaymate* Table() const {
-    Table::GameplayView* view = View();
-    return view != nullptr && view->scriptHandler ? view->scriptHandler->GetComponent<BaCay::BaCayGameplayPlaymate>() : nullptr;
-  }
-  int MySeat() const {
-    auto me = Logic() != nullptr ? Logic()->MainPlayer() : nullptr;
-    return me ? me->position : -1;
-  }
+  Table::GameplayView* View() const { return TableView(*app); }
+  BaCay::BaCayCardOnHand* Hand() const { return HandScript<BaCay::BaCayCardOnHand>(*app); }
+  BaCay::BaCayGameplayPlaymate* Table() const { return TableController<BaCay::BaCayGameplayPlaymate>(*app); }
+  int MySeat() const { return OwnSeat(Logic()); }
   Table::PlayerView* SeatView(int position) const {
     Table::GroupUser* seat = View()->GetPlayerInGameWithPosition(position);
     return seat != nullptr ? Table::GameplayView::ViewOf(*seat) : nullptr;
@@ -277,19 +252,9 @@ class BaCayE2eTest : public ::testing::Test {
         [&] { return referee->CurrentPhase() == Phase::Ended && Table()->phaseSprite == "text_ketthucvan" && Quiet(); }, 600));
     ExpectResultMatchesReferee();
     ASSERT_TRUE(referee->LastResult().has_value());
-    std::int64_t sum = referee->LastResult()->fee;
-    for (const auto& change : referee->LastResult()->changes) sum += change.amount;
-    EXPECT_EQ(sum, 0);
+    EXPECT_EQ(GoldBalance(*referee->LastResult()), 0);
     for (const auto& b : referee->SideBets()) sideBets += b.accepted ? 1 : 0;
-    const auto gold = app->hall->Gold("alice");
-    ASSERT_TRUE(gold.has_value());
-    ASSERT_TRUE(app->RunUntil(
-        [&] {
-          Table::GroupUser* me = View()->MainPlayer();
-          return me != nullptr && Table::GameplayView::ViewOf(*me)->golUser() == *gold;
-        },
-        300))
-        << "the own seat shows the hall's gold " << *gold;
+    ASSERT_TRUE(OwnSeatShowsHallGold(*app, 300));
   }
 
   std::string Describe() const {
@@ -305,16 +270,8 @@ class BaCayE2eTest : public ::testing::Test {
     return out;
   }
 
-  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
   static bool Yellow(Engine::Sdl::Rgba c) { return c.r > 190 && c.g > 150 && c.b < 120; }
   static bool Green(Engine::Sdl::Rgba c) { return c.g > 130 && c.r < 110 && c.b < 130; }
-  int PixelsAround(const Engine::Sdl::Pixmap& frame, Engine::Vector2 at, int half, bool (*test)(Engine::Sdl::Rgba)) const {
-    int n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-      for (int dx = -half; dx <= half; ++dx)
-        n += test(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
-    return n;
-  }
 
   std::unique_ptr<E2eClient> app;
   TestServer::BaCayReferee* referee = nullptr;

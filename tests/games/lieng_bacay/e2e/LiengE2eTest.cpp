@@ -21,6 +21,9 @@
 #include "games/lieng_bacay/views/LiengTableWidgets.h"
 #include "platform/realtime/RealtimeTestSupport.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2ePixels.h"
+#include "support/e2e/E2eRawPlayer.h"
+#include "support/e2e/E2eTable.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/CardSelect.h"
 #include "table/hand/TableWidgets.h"
@@ -41,21 +44,8 @@ class LiengE2eTest : public ::testing::Test {
   static constexpr std::int32_t kLieng = 8;
 
   void Open(bool render) {
-    E2eOptions options;
-    options.render = render;
-    TestServer::RoomSetup room;
-    room.roomId = kRoom;
-    room.roomNumber = 1;
-    room.game = kLieng;
-    room.stakes = 100;
-    room.size = 5;
-    room.bots = 0;
-    options.hall.rooms.push_back(room);
-    options.hall.bots.delay = Realtime::Milliseconds(300);
-    options.hall.bots.think = Realtime::Milliseconds(200);
-    options.hall.bots.fillTo = 4;
-    options.hall.countdown = Realtime::Milliseconds(1000);
-    options.hall.seed = 2031;
+    E2eOptions options = TableOptions({.roomId = kRoom, .game = kLieng, .size = 5, .seed = 2031,
+                                       .render = render});
     options.hall.referees[kLieng] = [this] {
       auto made = std::make_unique<LiengReferee>(std::chrono::seconds(12));
       referee = made.get();
@@ -63,30 +53,14 @@ class LiengE2eTest : public ::testing::Test {
     };
     app = std::make_unique<E2eClient>(std::move(options));
     app->Start();
-    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
-    ASSERT_TRUE(app->EnterLobby("btnLieng"));
-    ASSERT_TRUE(app->Press("btnPlayNow"));
-    ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr && Table() != nullptr; }, 3000));
+    ASSERT_TRUE(PlayNow(*app, "btnLieng", [&] { return Hand() != nullptr && Table() != nullptr; }));
   }
 
   Lieng::LiengGameplay* Logic() const { return Lieng::API::APILiengGame::GetLiengGameplay(); }
-  Table::GameplayView* View() const {
-    Engine::Node* node = app->Find(Table::GameplayView::kNodeName);
-    return node != nullptr ? node->GetComponent<Table::GameplayView>() : nullptr;
-  }
-  LiengCardOnHand* Hand() const {
-    Table::GameplayView* view = View();
-    if (view == nullptr || !view->cardOnHand || !view->cardOnHand->ScriptHandGame) return nullptr;
-    return view->cardOnHand->ScriptHandGame->GetComponent<LiengCardOnHand>();
-  }
-  LiengGameplayPlaymate* Table() const {
-    Table::GameplayView* view = View();
-    return view != nullptr && view->scriptHandler ? view->scriptHandler->GetComponent<LiengGameplayPlaymate>() : nullptr;
-  }
-  int MySeat() const {
-    auto me = Logic() != nullptr ? Logic()->MainPlayer() : nullptr;
-    return me ? me->position : -1;
-  }
+  Table::GameplayView* View() const { return TableView(*app); }
+  LiengCardOnHand* Hand() const { return HandScript<LiengCardOnHand>(*app); }
+  LiengGameplayPlaymate* Table() const { return TableController<LiengGameplayPlaymate>(*app); }
+  int MySeat() const { return OwnSeat(Logic()); }
   bool Playing() const { return referee != nullptr && referee->CurrentPhase() == LiengReferee::Phase::Betting; }
   bool Ended() const { return referee == nullptr || referee->CurrentPhase() == LiengReferee::Phase::Ended; }
   bool InRound() const {
@@ -173,9 +147,7 @@ class LiengE2eTest : public ::testing::Test {
 
   void CheckResult() {
     ASSERT_TRUE(referee->LastResult().has_value());
-    std::int64_t sum = referee->LastResult()->fee;
-    for (const auto& change : referee->LastResult()->changes) sum += change.amount;
-    EXPECT_EQ(sum, 0);
+    EXPECT_EQ(GoldBalance(*referee->LastResult()), 0);
     // The client ranks the shown hands with the same rules library.
     ASSERT_TRUE(app->RunUntil([&] { return Table()->showdownWinner >= 0 || Table()->handInPlay == false; }, 500));
     ASSERT_TRUE(app->RunUntil([&] { return Table()->showdownWinner == referee->Winner(); }, 500))
@@ -194,24 +166,9 @@ class LiengE2eTest : public ::testing::Test {
   // A second player on a bare connection: he keeps the table playing while
   // the own player is away, and lets his turns run out.
   void SeatBob() {
-    bob = std::make_unique<Realtime::Testing::TestClient>(
-        app->clock, Realtime::ClientOptions{.pingAfter = Realtime::Milliseconds{0}, .linkTimeout = Realtime::Milliseconds{0}});
-    (*bob)->Connect(Realtime::Testing::LocalConfig(app->server->Port()));
-    ASSERT_TRUE(bob->WaitForEvent(Realtime::EventType::Connection));
-    (*bob)->Send(Realtime::LoginRequest{"bob", "", "1w", Realtime::KvObject().PutText("$", "1").PutText("7", "bob123")});
-    ASSERT_TRUE(bob->WaitFor([&] { return BobGot("auth") > 0; }));
-    (*bob)->Send(Realtime::ExtensionRequest{"sg", Realtime::KvObject().PutByte("g", kLieng), {}});
-    ASSERT_TRUE(bob->WaitFor([&] { return BobGot("rs") > 0; }));
-    (*bob)->Send(Realtime::ExtensionRequest{"jr", Realtime::KvObject().PutInt("r", kRoom).PutByte("t", 3), {}});
-    ASSERT_TRUE(bob->WaitFor([&] { return BobGot("rj") > 0; }));
+    ASSERT_TRUE(SeatRawPlayer(*app, bob, "bob", "bob123", kLieng, kRoom));
   }
-  std::size_t BobGot(const std::string& cmd) {
-    (*bob)->ProcessEvents();
-    std::size_t n = 0;
-    for (const auto& event : bob->events)
-      n += event.type == Realtime::EventType::ExtensionResponse && event.params.GetText("cmd").ValueOr("") == cmd ? 1 : 0;
-    return n;
-  }
+  std::size_t BobGot(const std::string& cmd) { return ResponsesOf(*bob, cmd); }
 
   // Leaves during the hand (done at its end), then comes back while the
   // next one runs: the table is rebuilt from the room state.
@@ -253,7 +210,6 @@ class LiengE2eTest : public ::testing::Test {
     ++rejoins;
   }
 
-  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
   int PaperAround(const Engine::Sdl::Pixmap& frame, Engine::Node& node, Engine::Vector2 local, int half) const {
     const Engine::Vector2 at = node.LocalToWorld(node.LocalRect().Center() + local);
     const float scale = static_cast<float>(frame.Height()) / app->engine.ScreenSize().y;

@@ -27,6 +27,8 @@
 #include "games/maubinh/views/MBCardOnHand.h"
 #include "games/maubinh/views/MBGameplayPlaymate.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2ePixels.h"
+#include "support/e2e/E2eTable.h"
 #include "table/hand/CardOnHands.h"
 #include "table/view/GameplayView.h"
 #include "table/view/PlayerView.h"
@@ -56,21 +58,7 @@ class MBE2eTest : public ::testing::Test {
   static constexpr int kPlaySeconds = 12;
 
   void Open(bool render) {
-    E2eOptions options;
-    options.render = render;
-    TestServer::RoomSetup room;
-    room.roomId = kRoom;
-    room.roomNumber = 1;
-    room.game = kMauBinh;
-    room.stakes = 100;
-    room.size = 4;
-    room.bots = 0;
-    options.hall.rooms.push_back(room);
-    options.hall.bots.delay = Realtime::Milliseconds(300);
-    options.hall.bots.think = Realtime::Milliseconds(200);
-    options.hall.bots.fillTo = 4;
-    options.hall.countdown = Realtime::Milliseconds(1000);
-    options.hall.seed = 1811;
+    E2eOptions options = TableOptions({.roomId = kRoom, .game = kMauBinh, .seed = 1811, .render = render});
     options.hall.config.mutable_mbconfig()->set_playseconds(kPlaySeconds);
     options.hall.referees[kMauBinh] = [this] {
       auto made = std::make_unique<Referee>(std::chrono::seconds(kPlaySeconds), std::chrono::seconds(2));
@@ -80,10 +68,7 @@ class MBE2eTest : public ::testing::Test {
     app = std::make_unique<E2eClient>(std::move(options));
     app->Start();
     if (!render) AddBadgeNames();
-    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
-    ASSERT_TRUE(app->EnterLobby("btnMb"));
-    ASSERT_TRUE(app->Press("btnPlayNow"));
-    ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr && Table() != nullptr; }, 3000));
+    ASSERT_TRUE(PlayNow(*app, "btnMb", [&] { return Hand() != nullptr && Table() != nullptr; }));
   }
 
   // Without drawing there is no art: the badge names the table asks for, as
@@ -101,23 +86,10 @@ class MBE2eTest : public ::testing::Test {
   }
 
   MB::MBGameplay* Logic() const { return MB::API::APIMBGame::GetMBGameplay(); }
-  Table::GameplayView* View() const {
-    Engine::Node* node = app->Find(Table::GameplayView::kNodeName);
-    return node != nullptr ? node->GetComponent<Table::GameplayView>() : nullptr;
-  }
-  MBCardOnHand* Hand() const {
-    Table::GameplayView* view = View();
-    if (view == nullptr || !view->cardOnHand || !view->cardOnHand->ScriptHandGame) return nullptr;
-    return view->cardOnHand->ScriptHandGame->GetComponent<MBCardOnHand>();
-  }
-  MBGameplayPlaymate* Table() const {
-    Table::GameplayView* view = View();
-    return view != nullptr && view->scriptHandler ? view->scriptHandler->GetComponent<MBGameplayPlaymate>() : nullptr;
-  }
-  int MySeat() const {
-    auto me = Logic() != nullptr ? Logic()->MainPlayer() : nullptr;
-    return me ? me->position : -1;
-  }
+  Table::GameplayView* View() const { return TableView(*app); }
+  MBCardOnHand* Hand() const { return HandScript<MBCardOnHand>(*app); }
+  MBGameplayPlaymate* Table() const { return TableController<MBGameplayPlaymate>(*app); }
+  int MySeat() const { return OwnSeat(Logic()); }
   Table::PlayerView* SeatView(int position) const {
     Table::GroupUser* seat = View()->GetPlayerInGameWithPosition(position);
     return seat != nullptr ? Table::GameplayView::ViewOf(*seat) : nullptr;
@@ -265,15 +237,7 @@ class MBE2eTest : public ::testing::Test {
       ASSERT_NE(cards, nullptr);
       EXPECT_EQ(MBCardOnHand::GetCard(cards->cards), Reversed(referee->Arrangement(seat))) << "seat " << seat;
     }
-    const auto gold = app->hall->Gold("alice");
-    ASSERT_TRUE(gold.has_value());
-    ASSERT_TRUE(app->RunUntil(
-        [&] {
-          Table::GroupUser* own = View()->MainPlayer();
-          return own != nullptr && Table::GameplayView::ViewOf(*own)->golUser() == *gold;
-        },
-        500))
-        << "the own seat shows the hall's gold " << *gold;
+    ASSERT_TRUE(OwnSeatShowsHallGold(*app, 500));
   }
 
   // The next deal gives the own seat (the first) six pairs; the others get a
@@ -289,14 +253,6 @@ class MBE2eTest : public ::testing::Test {
     referee->nextDeck = deck;
   }
 
-  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-  int PixelsAround(const Engine::Sdl::Pixmap& frame, Engine::Vector2 at, int half, bool (*test)(Engine::Sdl::Rgba)) const {
-    int n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-      for (int dx = -half; dx <= half; ++dx)
-        n += test(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
-    return n;
-  }
 
   std::unique_ptr<E2eClient> app;
   Referee* referee = nullptr;

@@ -23,6 +23,8 @@
 #include "games/phom/views/PhomCardOnHand.h"
 #include "games/phom/views/PhomGameplayPlaymate.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2ePixels.h"
+#include "support/e2e/E2eTable.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/CardSelect.h"
 #include "table/hand/TableWidgets.h"
@@ -79,23 +81,10 @@ class PhomE2eTest : public ::testing::Test {
   static constexpr std::int32_t kPhom = 1;
 
   void Open(bool render) {
-    E2eOptions options;
-    options.render = render;
-    options.hall.rooms.clear();
-    TestServer::RoomSetup room;
-    room.roomId = kRoom;
-    room.roomNumber = 1;
-    room.game = kPhom;
-    room.stakes = 100;
-    room.size = 4;
-    room.bots = 0;
-    options.hall.rooms.push_back(room);
-    options.hall.bots.delay = Realtime::Milliseconds(300);
-    options.hall.bots.think = Realtime::Milliseconds(200);
-    options.hall.bots.fillTo = 4;
     // Drawn tables stay on their result a little longer, to be looked at.
-    options.hall.countdown = Realtime::Milliseconds(render ? 4000 : 1000);
-    options.hall.seed = 2029;
+    E2eOptions options = TableOptions({.roomId = kRoom, .game = kPhom, .seed = 2029,
+                                       .countdown = Realtime::Milliseconds(render ? 4000 : 1000),
+                                       .render = render, .onlyRoom = true});
     options.hall.referees[kPhom] = [this] {
       auto made = std::make_unique<ResendingReferee>(std::chrono::seconds(20));
       wrapper = made.get();
@@ -104,31 +93,15 @@ class PhomE2eTest : public ::testing::Test {
     };
     app = std::make_unique<E2eClient>(std::move(options));
     app->Start();
-    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
-    ASSERT_TRUE(app->EnterLobby("btnPhom"));
-    ASSERT_TRUE(app->Press("btnPlayNow"));
-    ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr && Table() != nullptr; }, 3000));
+    ASSERT_TRUE(PlayNow(*app, "btnPhom", [&] { return Hand() != nullptr && Table() != nullptr; }));
     roomStates = Phom::PhomGameObserver::Instance().onRoomState.Subscribe([this](const auto&) { ++roomStatesSeen; });
   }
 
   Phom::PhomGameplay* Logic() const { return Phom::API::APIPhomGame::GetPhomGameplay(); }
-  Table::GameplayView* View() const {
-    Engine::Node* node = app->Find(Table::GameplayView::kNodeName);
-    return node != nullptr ? node->GetComponent<Table::GameplayView>() : nullptr;
-  }
-  PhomCardOnHand* Hand() const {
-    Table::GameplayView* view = View();
-    if (view == nullptr || !view->cardOnHand || !view->cardOnHand->ScriptHandGame) return nullptr;
-    return view->cardOnHand->ScriptHandGame->GetComponent<PhomCardOnHand>();
-  }
-  Phom::PhomGameplayPlaymate* Table() const {
-    Table::GameplayView* view = View();
-    return view != nullptr && view->scriptHandler ? view->scriptHandler->GetComponent<Phom::PhomGameplayPlaymate>() : nullptr;
-  }
-  int MySeat() const {
-    auto me = Logic() != nullptr ? Logic()->MainPlayer() : nullptr;
-    return me ? me->position : -1;
-  }
+  Table::GameplayView* View() const { return TableView(*app); }
+  PhomCardOnHand* Hand() const { return HandScript<PhomCardOnHand>(*app); }
+  Phom::PhomGameplayPlaymate* Table() const { return TableController<Phom::PhomGameplayPlaymate>(*app); }
+  int MySeat() const { return OwnSeat(Logic()); }
   bool Ended() const { return referee == nullptr || referee->CurrentPhase() == Phase::Ended; }
   static const char* ButtonOf(Phase phase) {
     switch (phase) {
@@ -172,20 +145,9 @@ class PhomE2eTest : public ::testing::Test {
     }
   }
 
-  void Tap(Engine::Node& node) {
-    const Engine::Rect r = node.LocalRect();
-    app->engine.GetInput().InjectClick(node.LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f}));
-    app->Frames(10);
-  }
-  void TapCard(const Card* card) {
-    Table::CardSelect* select = Hand()->FindCard(card);
-    ASSERT_NE(select, nullptr) << card->getCardstring();
-    Tap(select->GetNode());
-  }
-  bool Press(const char* button) {
-    Engine::Node* node = Hand()->canvasContains->canvasButtonGame->Find(button);
-    return node != nullptr && app->PressNode(*node);
-  }
+  void Tap(Engine::Node& node) { TapNode(*app, node, 10); }
+  void TapCard(const Card* card) { ASSERT_TRUE(Testing::TapCard(*app, *Hand(), card, 10)); }
+  bool Press(const char* button) { return PressHandButton(*app, *Hand(), button); }
   std::size_t Moves() const {
     std::size_t n = 0;
     for (const char* cmd : {"1a", "1b", "1c", "1d", "1e"}) n += app->RequestsOf(cmd);
@@ -317,28 +279,10 @@ class PhomE2eTest : public ::testing::Test {
     std::map<int, int> shown;
     for (const auto& line : Table()->results) shown[line.position] = line.rank;
     EXPECT_EQ(shown, referee->Ranks());
-    std::int64_t sum = referee->LastResult()->fee;
-    for (const auto& change : referee->LastResult()->changes) sum += change.amount;
-    EXPECT_EQ(sum, 0);
-    const auto gold = app->hall->Gold("alice");
-    ASSERT_TRUE(gold.has_value());
-    ASSERT_TRUE(app->RunUntil(
-        [&] {
-          Table::GroupUser* me = View()->MainPlayer();
-          return me != nullptr && Table::GameplayView::ViewOf(*me)->golUser() == *gold;
-        },
-        500))
-        << "the own seat shows the hall's gold " << *gold;
+    EXPECT_EQ(GoldBalance(*referee->LastResult()), 0);
+    ASSERT_TRUE(OwnSeatShowsHallGold(*app, 500));
   }
 
-  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-  int PixelsAround(const Engine::Sdl::Pixmap& frame, Engine::Vector2 at, int half, bool (*test)(Engine::Sdl::Rgba)) const {
-    int n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-      for (int dx = -half; dx <= half; ++dx)
-        n += test(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
-    return n;
-  }
   int SeatsWithMelds() const {
     int n = 0;
     for (int s = 0; s < 4; ++s) n += Table()->Objects(s)->melds.empty() ? 0 : 1;

@@ -19,6 +19,8 @@
 #include "games/tienlen_sam/views/SamCardOnHand.h"
 #include "games/tienlen_sam/views/SamGameplayPlaymate.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2ePixels.h"
+#include "support/e2e/E2eTable.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/CardSelect.h"
 #include "table/hand/TableWidgets.h"
@@ -45,21 +47,7 @@ class SamE2eTest : public ::testing::Test {
   static constexpr std::int32_t kSam = 4;
 
   void Open(bool render) {
-    E2eOptions options;
-    options.render = render;
-    TestServer::RoomSetup room;
-    room.roomId = kRoom;
-    room.roomNumber = 1;
-    room.game = kSam;
-    room.stakes = 100;
-    room.size = 4;
-    room.bots = 0;
-    options.hall.rooms.push_back(room);
-    options.hall.bots.delay = Realtime::Milliseconds(300);
-    options.hall.bots.think = Realtime::Milliseconds(200);
-    options.hall.bots.fillTo = 4;
-    options.hall.countdown = Realtime::Milliseconds(1000);
-    options.hall.seed = 2028;
+    E2eOptions options = TableOptions({.roomId = kRoom, .game = kSam, .seed = 2028, .render = render});
     options.hall.referees[kSam] = [this] {
       auto made = std::make_unique<TestServer::SamReferee>(std::chrono::seconds(20), std::chrono::seconds(5));
       referee = made.get();
@@ -67,32 +55,16 @@ class SamE2eTest : public ::testing::Test {
     };
     app = std::make_unique<E2eClient>(std::move(options));
     app->Start();
-    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
-    ASSERT_TRUE(app->EnterLobby("btnSam"));
-    ASSERT_TRUE(app->Press("btnPlayNow"));
-    ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr && Table() != nullptr; }, 3000));
+    ASSERT_TRUE(PlayNow(*app, "btnSam", [&] { return Hand() != nullptr && Table() != nullptr; }));
   }
 
   Sam::SamGameplay* Logic() const { return Sam::API::APISamGame::GetSamGameplay(); }
-  Table::GameplayView* View() const {
-    Engine::Node* node = app->Find(Table::GameplayView::kNodeName);
-    return node != nullptr ? node->GetComponent<Table::GameplayView>() : nullptr;
-  }
-  SamCardOnHand* Hand() const {
-    Table::GameplayView* view = View();
-    if (view == nullptr || !view->cardOnHand || !view->cardOnHand->ScriptHandGame) return nullptr;
-    return view->cardOnHand->ScriptHandGame->GetComponent<SamCardOnHand>();
-  }
-  Sam::SamGameplayPlaymate* Table() const {
-    Table::GameplayView* view = View();
-    return view != nullptr && view->scriptHandler ? view->scriptHandler->GetComponent<Sam::SamGameplayPlaymate>() : nullptr;
-  }
-  int MySeat() const {
-    auto me = Logic() != nullptr ? Logic()->MainPlayer() : nullptr;
-    return me ? me->position : -1;
-  }
+  Table::GameplayView* View() const { return TableView(*app); }
+  SamCardOnHand* Hand() const { return HandScript<SamCardOnHand>(*app); }
+  Sam::SamGameplayPlaymate* Table() const { return TableController<Sam::SamGameplayPlaymate>(*app); }
+  int MySeat() const { return OwnSeat(Logic()); }
   bool Ended() const { return referee == nullptr || referee->CurrentPhase() == TestServer::SamReferee::Phase::Ended; }
-  Table::CardOnHands* HandView() const { return View() != nullptr ? View()->cardOnHand.Get() : nullptr; }
+  Table::CardOnHands* HandView() const { return TableHandView(*app); }
 
   bool MyTurnSettled() const {
     SamCardOnHand* hand = Hand();
@@ -108,18 +80,8 @@ class SamE2eTest : public ::testing::Test {
     EXPECT_EQ(Logic()->CurrentPlayer->position, *referee->Turn());
     EXPECT_EQ(Table()->countdown.Seat(app->engine.Time().time), *referee->Turn());
   }
-  void Tap(const Card* card) {
-    Table::CardSelect* select = Hand()->FindCard(card);
-    ASSERT_NE(select, nullptr) << card->getCardstring();
-    Engine::Node& node = select->GetNode();
-    const Engine::Rect r = node.LocalRect();
-    app->engine.GetInput().InjectClick(node.LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f}));
-    app->Frames(20);
-  }
-  bool Press(const char* button) {
-    Engine::Node* node = Hand()->canvasContains->canvasButtonGame->Find(button);
-    return node != nullptr && app->PressNode(*node);
-  }
+  void Tap(const Card* card) { ASSERT_TRUE(TapCard(*app, *Hand(), card)); }
+  bool Press(const char* button) { return PressHandButton(*app, *Hand(), button); }
   std::size_t Moves() const { return app->RequestsOf("2b") + app->RequestsOf("2a"); }
 
   // The announcement phase through its buttons: announce or decline.
@@ -219,14 +181,6 @@ class SamE2eTest : public ::testing::Test {
     }
   }
 
-  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-  int PixelsAround(const Engine::Sdl::Pixmap& frame, Engine::Vector2 at, int half, bool (*test)(Engine::Sdl::Rgba)) const {
-    int n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-      for (int dx = -half; dx <= half; ++dx)
-        n += test(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
-    return n;
-  }
 
   std::unique_ptr<E2eClient> app;
   TestServer::SamReferee* referee = nullptr;
@@ -258,9 +212,7 @@ TEST_F(SamE2eTest, TwentySeededRoundsWithAnnouncementsThroughTheHandsControlsAga
     PlayRoundToItsEnd();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(referee->LastResult().has_value());
-    std::int64_t sum = referee->LastResult()->fee;
-    for (const auto& change : referee->LastResult()->changes) sum += change.amount;
-    EXPECT_EQ(sum, 0);
+    EXPECT_EQ(GoldBalance(*referee->LastResult()), 0);
     if (announce) (referee->Hand(MySeat()).empty() ? samWon : samFailed) += 1;
     if (unbeatable) {
       EXPECT_TRUE(referee->Hand(MySeat()).empty()) << "an unbeatable announced hand wins the Sam";
@@ -268,15 +220,7 @@ TEST_F(SamE2eTest, TwentySeededRoundsWithAnnouncementsThroughTheHandsControlsAga
       const auto own = static_cast<std::size_t>(std::find(seats.begin(), seats.end(), MySeat()) - seats.begin());
       EXPECT_EQ(referee->Ranks().at(own), TestServer::SamReferee::kSamWon);
     }
-    const auto gold = app->hall->Gold("alice");
-    ASSERT_TRUE(gold.has_value());
-    ASSERT_TRUE(app->RunUntil(
-        [&] {
-          Table::GroupUser* me = View()->MainPlayer();
-          return me != nullptr && Table::GameplayView::ViewOf(*me)->golUser() == *gold;
-        },
-        500))
-        << "the own seat shows the hall's gold " << *gold;
+    ASSERT_TRUE(OwnSeatShowsHallGold(*app, 500));
     if (roundNo == 8) stacked = StackUnbeatableStraight();
   }
   EXPECT_EQ(announced, expectedAnnouncements);

@@ -31,6 +31,8 @@
 #include "platform/realtime/RealtimeTestSupport.h"
 #include "support/e2e/E2eClient.h"
 #include "support/e2e/E2eLink.h"
+#include "support/e2e/E2eRawPlayer.h"
+#include "support/e2e/E2eTable.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/CardSelect.h"
 #include "table/hand/TableWidgets.h"
@@ -149,27 +151,13 @@ class ShedRoundsTest : public ::testing::TestWithParam<ShedGame> {
       side = std::make_unique<SamSide>();
     else
       side = std::make_unique<TienLenSide>();
-    E2eOptions options;
-    TestServer::RoomSetup room;
-    room.roomId = Game().room;
-    room.roomNumber = 1;
-    room.game = Game().code;
-    room.stakes = 100;
-    room.size = 4;
-    room.bots = 0;
-    options.hall.rooms.push_back(room);
-    options.hall.bots.delay = Realtime::Milliseconds(300);
-    options.hall.bots.think = Realtime::Milliseconds(200);
-    options.hall.bots.fillTo = bots;
-    options.hall.countdown = Realtime::Milliseconds(1000);
-    options.hall.seed = 2041 + static_cast<std::uint64_t>(Game().code);
+    E2eOptions options = TableOptions({.roomId = Game().room, .game = Game().code,
+                                       .seed = 2041 + static_cast<std::uint64_t>(Game().code),
+                                       .fillTo = bots});
     options.hall.referees[Game().code] = [this, turnLimit] { return side->Make(turnLimit); };
     app = std::make_unique<E2eClient>(std::move(options));
     app->Start();
-    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
-    ASSERT_TRUE(app->EnterLobby(Game().button));
-    ASSERT_TRUE(app->Press("btnPlayNow"));
-    ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr && Table() != nullptr; }, 3000));
+    ASSERT_TRUE(PlayNow(*app, Game().button, [&] { return Hand() != nullptr && Table() != nullptr; }));
   }
 
   // --- the client's side ------------------------------------------------------------
@@ -189,25 +177,11 @@ class ShedRoundsTest : public ::testing::TestWithParam<ShedGame> {
     if (IsSam()) return Sam::API::APISamGame::GetSamGameplay()->IsMainTurn();
     return TLDL::API::APITldlGame::GetTldlGameplay()->IsMainTurn();
   }
-  Table::GameplayView* View() const {
-    Engine::Node* node = app->Find(Table::GameplayView::kNodeName);
-    return node != nullptr ? node->GetComponent<Table::GameplayView>() : nullptr;
-  }
-  TLCardOnHand* Hand() const {
-    Table::GameplayView* view = View();
-    if (view == nullptr || !view->cardOnHand || !view->cardOnHand->ScriptHandGame) return nullptr;
-    return view->cardOnHand->ScriptHandGame->GetComponent<TLCardOnHand>();
-  }
-  TLDL::TLDLGameplayPlaymate* Table() const {
-    Table::GameplayView* view = View();
-    return view != nullptr && view->scriptHandler ? view->scriptHandler->GetComponent<TLDL::TLDLGameplayPlaymate>()
-                                                  : nullptr;
-  }
-  Table::CardOnHands* HandView() const { return View() != nullptr ? View()->cardOnHand.Get() : nullptr; }
-  int MySeat() const {
-    auto me = Seats() != nullptr ? Seats()->MainPlayer() : nullptr;
-    return me ? me->position : -1;
-  }
+  Table::GameplayView* View() const { return TableView(*app); }
+  TLCardOnHand* Hand() const { return HandScript<TLCardOnHand>(*app); }
+  TLDL::TLDLGameplayPlaymate* Table() const { return TableController<TLDL::TLDLGameplayPlaymate>(*app); }
+  Table::CardOnHands* HandView() const { return TableHandView(*app); }
+  int MySeat() const { return OwnSeat(Seats()); }
   bool AtTable() const { return app->Scene() == EScene::GameplayScene && Hand() != nullptr && Table() != nullptr; }
 
   // The own turn as both sides see it, with every earlier event landed.
@@ -248,18 +222,8 @@ class ShedRoundsTest : public ::testing::TestWithParam<ShedGame> {
   }
 
   // --- the own moves, through the controls --------------------------------------------
-  void Tap(const Card* card) {
-    Table::CardSelect* select = Hand()->FindCard(card);
-    ASSERT_NE(select, nullptr) << card->getCardstring();
-    Engine::Node& node = select->GetNode();
-    const Engine::Rect r = node.LocalRect();
-    app->engine.GetInput().InjectClick(node.LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f}));
-    app->Frames(20);
-  }
-  bool Press(const char* button) {
-    Engine::Node* node = Hand()->canvasContains->canvasButtonGame->Find(button);
-    return node != nullptr && app->PressNode(*node);
-  }
+  void Tap(const Card* card) { ASSERT_TRUE(TapCard(*app, *Hand(), card)); }
+  bool Press(const char* button) { return PressHandButton(*app, *Hand(), button); }
   std::size_t Moves() const {
     return IsSam() ? app->RequestsOf("2b") + app->RequestsOf("2a") : app->RequestsOf("tc") + app->RequestsOf("gu");
   }
@@ -327,9 +291,7 @@ class ShedRoundsTest : public ::testing::TestWithParam<ShedGame> {
   void ExpectSettled() {
     const auto result = side->LastResult();
     ASSERT_TRUE(result.has_value());
-    std::int64_t sum = result->fee;
-    for (const auto& change : result->changes) sum += change.amount;
-    EXPECT_EQ(sum, 0);
+    EXPECT_EQ(GoldBalance(*result), 0);
     const auto gold = app->hall->Gold("alice");
     ASSERT_TRUE(gold.has_value());
     EXPECT_TRUE(app->RunUntil([&] { return API::Client::APIUser::GetUserInformation()->gold == *gold; }, 500))
@@ -349,25 +311,11 @@ class ShedRoundsTest : public ::testing::TestWithParam<ShedGame> {
 
   // --- a second person at the table: a raw client that never plays ------------------
   void SeatBob() {
-    bob = std::make_unique<Realtime::Testing::TestClient>(
-        app->clock, Realtime::ClientOptions{.pingAfter = Realtime::Milliseconds{0}, .linkTimeout = Realtime::Milliseconds{0}});
-    (*bob)->Connect(Realtime::Testing::LocalConfig(app->server->Port()));
-    ASSERT_TRUE(bob->WaitForEvent(Realtime::EventType::Connection));
-    (*bob)->Send(Realtime::LoginRequest{"bob", "", "1w", Realtime::KvObject().PutText("$", "1").PutText("7", "bob123")});
-    ASSERT_TRUE(bob->WaitFor([&] { return BobGot("auth") > 0; }));
-    (*bob)->Send(Realtime::ExtensionRequest{"sg", Realtime::KvObject().PutByte("g", static_cast<std::uint8_t>(Game().code)), {}});
-    ASSERT_TRUE(bob->WaitFor([&] { return BobGot("rs") > 0; }));
-    (*bob)->Send(Realtime::ExtensionRequest{"jr", Realtime::KvObject().PutInt("r", Game().room).PutByte("t", 3), {}});
-    ASSERT_TRUE(bob->WaitFor([&] { return BobGot("rj") > 0; }));
+    ASSERT_TRUE(
+        SeatRawPlayer(*app, bob, "bob", "bob123", static_cast<std::uint8_t>(Game().code), Game().room));
     ASSERT_TRUE(app->RunUntil([&] { return BobSeat() >= 0; }, 200));
   }
-  std::size_t BobGot(const std::string& cmd) {
-    (*bob)->ProcessEvents();
-    std::size_t n = 0;
-    for (const auto& event : bob->events)
-      n += event.type == Realtime::EventType::ExtensionResponse && event.params.GetText("cmd").ValueOr("") == cmd ? 1 : 0;
-    return n;
-  }
+  std::size_t BobGot(const std::string& cmd) { return ResponsesOf(*bob, cmd); }
   int BobSeat() const { return HallSeatOf("bob"); }
   int HallSeatOf(const std::string& user) const {
     const auto room = app->hall->Room(Game().room);

@@ -18,6 +18,8 @@
 #include "games/tienlen_sam/views/TLCardOnHand.h"
 #include "games/tienlen_sam/views/TLDLGameplayPlaymate.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2ePixels.h"
+#include "support/e2e/E2eTable.h"
 #include "table/dialogs/CountdownDialogs.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/CardSelect.h"
@@ -43,22 +45,7 @@ class TienLenE2eTest : public ::testing::Test {
   static constexpr std::int32_t kRoom = 200;
 
   E2eOptions Options(bool render) const {
-    E2eOptions options;
-    options.render = render;
-    TestServer::RoomSetup room;
-    room.roomId = kRoom;
-    room.roomNumber = 1;
-    room.game = game;
-    room.stakes = 100;
-    room.size = 4;
-    room.bots = 0;
-    options.hall.rooms.push_back(room);
-    options.hall.bots.delay = Realtime::Milliseconds(300);
-    options.hall.bots.think = Realtime::Milliseconds(200);
-    options.hall.bots.fillTo = 4;
-    options.hall.countdown = Realtime::Milliseconds(1000);
-    options.hall.seed = 2027;
-    return options;
+    return TableOptions({.roomId = kRoom, .game = game, .seed = 2027, .render = render});
   }
 
   // game 2 is TLMN, 5 TLDL.
@@ -72,31 +59,15 @@ class TienLenE2eTest : public ::testing::Test {
     };
     app = std::make_unique<E2eClient>(std::move(options));
     app->Start();
-    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
-    ASSERT_TRUE(app->EnterLobby(game == 2 ? "btnTlmn" : "btnTldl"));
-    ASSERT_TRUE(app->Press("btnPlayNow"));
-    ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr && Table() != nullptr; }, 3000));
+    ASSERT_TRUE(PlayNow(*app, game == 2 ? "btnTlmn" : "btnTldl",
+                        [&] { return Hand() != nullptr && Table() != nullptr; }));
   }
 
   TLDL::TLDLGameplay* Logic() const { return TLDL::API::APITldlGame::GetTldlGameplay(); }
-  Table::GameplayView* View() const {
-    Engine::Node* node = app->Find(Table::GameplayView::kNodeName);
-    return node != nullptr ? node->GetComponent<Table::GameplayView>() : nullptr;
-  }
-  TLCardOnHand* Hand() const {
-    Table::GameplayView* view = View();
-    if (view == nullptr || !view->cardOnHand || !view->cardOnHand->ScriptHandGame) return nullptr;
-    return view->cardOnHand->ScriptHandGame->GetComponent<TLCardOnHand>();
-  }
-  TLDL::TLDLGameplayPlaymate* Table() const {
-    Table::GameplayView* view = View();
-    return view != nullptr && view->scriptHandler ? view->scriptHandler->GetComponent<TLDL::TLDLGameplayPlaymate>()
-                                                  : nullptr;
-  }
-  int MySeat() const {
-    auto me = Logic() != nullptr ? Logic()->MainPlayer() : nullptr;
-    return me ? me->position : -1;
-  }
+  Table::GameplayView* View() const { return TableView(*app); }
+  TLCardOnHand* Hand() const { return HandScript<TLCardOnHand>(*app); }
+  TLDL::TLDLGameplayPlaymate* Table() const { return TableController<TLDL::TLDLGameplayPlaymate>(*app); }
+  int MySeat() const { return OwnSeat(Logic()); }
   const TestServer::TienLen::TienLenRound* Round() const { return referee != nullptr ? referee->Round() : nullptr; }
 
   // The own turn as both sides see it, with the deal and every earlier play landed.
@@ -108,7 +79,7 @@ class TienLenE2eTest : public ::testing::Test {
            hand->HandCards() == round->Hand(MySeat()) && hand->btnThrow && hand->btnThrow->ActiveSelf() &&
            (handView() == nullptr || !handView()->notAuthorizeDrag);
   }
-  Table::CardOnHands* handView() const { return View() != nullptr ? View()->cardOnHand.Get() : nullptr; }
+  Table::CardOnHands* handView() const { return TableHandView(*app); }
 
   // What the client shows must be the referee's.
   void ExpectTableMatchesReferee() const {
@@ -128,18 +99,8 @@ class TienLenE2eTest : public ::testing::Test {
     }
   }
 
-  void Tap(const Card* card) {
-    Table::CardSelect* select = Hand()->FindCard(card);
-    ASSERT_NE(select, nullptr) << card->getCardstring();
-    Engine::Node& node = select->GetNode();
-    const Engine::Rect r = node.LocalRect();
-    app->engine.GetInput().InjectClick(node.LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f}));
-    app->Frames(20);
-  }
-  bool Press(const char* button) {
-    Engine::Node* node = Hand()->canvasContains->canvasButtonGame->Find(button);
-    return node != nullptr && app->PressNode(*node);
-  }
+  void Tap(const Card* card) { ASSERT_TRUE(TapCard(*app, *Hand(), card)); }
+  bool Press(const char* button) { return PressHandButton(*app, *Hand(), button); }
 
   // One own move through the controls: lead the lowest card, or the first
   // card of the engine's suggestion (the hand completes it), else pass.
@@ -182,14 +143,8 @@ class TienLenE2eTest : public ::testing::Test {
       ASSERT_TRUE(app->RunUntil([&] { return round->Ended() || round->Turn() != MySeat(); }, 3000));
     }
   }
-  static bool Paper(Engine::Sdl::Rgba c) { return c.r > 200 && c.g > 200 && c.b > 200; }
   int PaperAround(const Engine::Sdl::Pixmap& frame, const Engine::Node& node, Engine::Vector2 local, int half) const {
-    const Engine::Vector2 at = node.LocalToWorld(local);
-    int n = 0;
-    for (int dy = -half; dy <= half; ++dy)
-      for (int dx = -half; dx <= half; ++dx)
-        n += Paper(frame.At(static_cast<int>(at.x) + dx, frame.Height() - static_cast<int>(at.y) + dy)) ? 1 : 0;
-    return n;
+    return PixelsAround(frame, node.LocalToWorld(local), half, Paper);
   }
 
   std::int32_t game = 2;
@@ -210,19 +165,9 @@ TEST_P(TienLenRoundsTest, TwentySeededRoundsThroughTheHandsControlsAgainstThreeB
     if (HasFatalFailure()) return;
     // The result: places, the result view, and the gold the hall moved.
     ASSERT_TRUE(referee->LastResult().has_value());
-    std::int64_t sum = referee->LastResult()->fee;
-    for (const auto& change : referee->LastResult()->changes) sum += change.amount;
-    EXPECT_EQ(sum, 0);
+    EXPECT_EQ(GoldBalance(*referee->LastResult()), 0);
     ASSERT_TRUE(app->RunUntil([&] { return Service::DialogFinishView::Existing() != nullptr; }, 500));
-    const auto gold = app->hall->Gold("alice");
-    ASSERT_TRUE(gold.has_value());
-    ASSERT_TRUE(app->RunUntil(
-        [&] {
-          Table::GroupUser* me = View()->MainPlayer();
-          return me != nullptr && Table::GameplayView::ViewOf(*me)->golUser() == *gold;
-        },
-        500))
-        << "the own seat shows the hall's gold " << *gold;
+    ASSERT_TRUE(OwnSeatShowsHallGold(*app, 500));
   }
   EXPECT_GT(myMoves, 20);
   EXPECT_GE(app->hall->FeesCollected(), feesBefore);
