@@ -28,6 +28,7 @@
 #include "games/tienlen_sam/views/SamCardOnHand.h"
 #include "games/tienlen_sam/views/SamGameplayPlaymate.h"
 #include "support/e2e/E2eClient.h"
+#include "support/e2e/E2eTable.h"
 #include "table/dialogs/JarAndMenuDialogs.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/CardDraggable.h"
@@ -89,20 +90,7 @@ class SamTableE2e : public ::testing::Test {
   // A four-seat Sam table of `stake`; alice sits first, the bots fill the
   // other three seats. `firstDeck`: the first deal's deck.
   void Open(std::int32_t stake, std::optional<std::vector<int>> firstDeck = std::nullopt) {
-    E2eOptions options;
-    TestServer::RoomSetup room;
-    room.roomId = kRoom;
-    room.roomNumber = 1;
-    room.game = kSam;
-    room.stakes = stake;
-    room.size = 4;
-    room.bots = 0;
-    options.hall.rooms.push_back(room);
-    options.hall.bots.delay = Realtime::Milliseconds(300);
-    options.hall.bots.think = Realtime::Milliseconds(200);
-    options.hall.bots.fillTo = 4;
-    options.hall.countdown = Realtime::Milliseconds(1000);
-    options.hall.seed = 77;
+    E2eOptions options = TableOptions({.roomId = kRoom, .game = kSam, .stakes = stake, .seed = 77});
     options.hall.referees[kSam] = [this, firstDeck] {
       auto made = std::make_unique<SamReferee>(std::chrono::seconds(20), std::chrono::seconds(10));
       made->nextDeck = firstDeck;
@@ -111,30 +99,14 @@ class SamTableE2e : public ::testing::Test {
     };
     app = std::make_unique<E2eClient>(std::move(options));
     app->Start();
-    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
-    ASSERT_TRUE(app->EnterLobby("btnSam"));
-    ASSERT_TRUE(app->Press("btnPlayNow"));
-    ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr && Table() != nullptr; }, 3000));
+    ASSERT_TRUE(PlayNow(*app, "btnSam", [&] { return Hand() != nullptr && Table() != nullptr; }));
   }
 
   Sam::SamGameplay* Logic() const { return Sam::API::APISamGame::GetSamGameplay(); }
-  Table::GameplayView* View() const {
-    Engine::Node* node = app->Find(Table::GameplayView::kNodeName);
-    return node != nullptr ? node->GetComponent<Table::GameplayView>() : nullptr;
-  }
-  SamCardOnHand* Hand() const {
-    Table::GameplayView* view = View();
-    if (view == nullptr || !view->cardOnHand || !view->cardOnHand->ScriptHandGame) return nullptr;
-    return view->cardOnHand->ScriptHandGame->GetComponent<SamCardOnHand>();
-  }
-  Sam::SamGameplayPlaymate* Table() const {
-    Table::GameplayView* view = View();
-    return view != nullptr && view->scriptHandler ? view->scriptHandler->GetComponent<Sam::SamGameplayPlaymate>() : nullptr;
-  }
-  int MySeat() const {
-    auto me = Logic() != nullptr ? Logic()->MainPlayer() : nullptr;
-    return me ? me->position : -1;
-  }
+  Table::GameplayView* View() const { return TableView(*app); }
+  SamCardOnHand* Hand() const { return HandScript<SamCardOnHand>(*app); }
+  Sam::SamGameplayPlaymate* Table() const { return TableController<Sam::SamGameplayPlaymate>(*app); }
+  int MySeat() const { return OwnSeat(Logic()); }
   std::size_t SeatIndex(int seat) const {
     const std::vector<int>& seats = referee->Seats();
     return static_cast<std::size_t>(std::find(seats.begin(), seats.end(), seat) - seats.begin());
@@ -154,18 +126,8 @@ class SamTableE2e : public ::testing::Test {
            hand->HandCards() == referee->Hand(MySeat()) && hand->btnThrow && hand->btnThrow->ActiveSelf() &&
            (cards == nullptr || !cards->notAuthorizeDrag);
   }
-  void Tap(const Card* card) {
-    Table::CardSelect* select = Hand()->FindCard(card);
-    ASSERT_NE(select, nullptr) << card->getCardstring();
-    Engine::Node& node = select->GetNode();
-    const Engine::Rect r = node.LocalRect();
-    app->engine.GetInput().InjectClick(node.LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f}));
-    app->Frames(20);
-  }
-  bool Press(const char* button) {
-    Engine::Node* node = Hand()->canvasContains->canvasButtonGame->Find(button);
-    return node != nullptr && app->PressNode(*node);
-  }
+  void Tap(const Card* card) { ASSERT_TRUE(TapCard(*app, *Hand(), card)); }
+  bool Press(const char* button) { return PressHandButton(*app, *Hand(), button); }
   std::size_t Moves() const { return app->RequestsOf("2b") + app->RequestsOf("2a"); }
 
   // The announcement phase's buttons are up (the deal animation is over).
@@ -439,19 +401,7 @@ class TienLenRefusalE2e : public ::testing::Test {
   static constexpr std::int32_t kRoom = 240;
 
   void Open() {
-    E2eOptions options;
-    TestServer::RoomSetup room;
-    room.roomId = kRoom;
-    room.roomNumber = 1;
-    room.game = 2;
-    room.stakes = 100;
-    room.size = 4;
-    options.hall.rooms.push_back(room);
-    options.hall.bots.delay = Realtime::Milliseconds(300);
-    options.hall.bots.think = Realtime::Milliseconds(200);
-    options.hall.bots.fillTo = 4;
-    options.hall.countdown = Realtime::Milliseconds(1000);
-    options.hall.seed = 31;
+    E2eOptions options = TableOptions({.roomId = kRoom, .game = 2, .seed = 31});
     options.hall.referees[2] = [this] {
       auto made = std::make_unique<TestServer::TienLenReferee>();
       referee = made.get();
@@ -459,25 +409,12 @@ class TienLenRefusalE2e : public ::testing::Test {
     };
     app = std::make_unique<E2eClient>(std::move(options));
     app->Start();
-    ASSERT_TRUE(app->LogInAs("alice", "alice123"));
-    ASSERT_TRUE(app->EnterLobby("btnTlmn"));
-    ASSERT_TRUE(app->Press("btnPlayNow"));
-    ASSERT_TRUE(app->RunUntil([&] { return Hand() != nullptr; }, 3000));
+    ASSERT_TRUE(PlayNow(*app, "btnTlmn", [&] { return Hand() != nullptr; }));
   }
   TLDL::TLDLGameplay* Logic() const { return TLDL::API::APITldlGame::GetTldlGameplay(); }
-  Table::GameplayView* View() const {
-    Engine::Node* node = app->Find(Table::GameplayView::kNodeName);
-    return node != nullptr ? node->GetComponent<Table::GameplayView>() : nullptr;
-  }
-  TLCardOnHand* Hand() const {
-    Table::GameplayView* view = View();
-    if (view == nullptr || !view->cardOnHand || !view->cardOnHand->ScriptHandGame) return nullptr;
-    return view->cardOnHand->ScriptHandGame->GetComponent<TLCardOnHand>();
-  }
-  int MySeat() const {
-    auto me = Logic() != nullptr ? Logic()->MainPlayer() : nullptr;
-    return me ? me->position : -1;
-  }
+  Table::GameplayView* View() const { return TableView(*app); }
+  TLCardOnHand* Hand() const { return HandScript<TLCardOnHand>(*app); }
+  int MySeat() const { return OwnSeat(Logic()); }
   const TestServer::TienLen::TienLenRound* Round() const { return referee != nullptr ? referee->Round() : nullptr; }
   bool Ended() const { return Round() == nullptr || Round()->Ended(); }
   bool MyTurnSettled() const {
@@ -488,18 +425,8 @@ class TienLenRefusalE2e : public ::testing::Test {
            hand->HandCards() == Round()->Hand(MySeat()) && hand->btnThrow && hand->btnThrow->ActiveSelf() &&
            (cards == nullptr || !cards->notAuthorizeDrag);
   }
-  void Tap(const Card* card) {
-    Table::CardSelect* select = Hand()->FindCard(card);
-    ASSERT_NE(select, nullptr) << card->getCardstring();
-    Engine::Node& node = select->GetNode();
-    const Engine::Rect r = node.LocalRect();
-    app->engine.GetInput().InjectClick(node.LocalToWorld({r.x + r.width * 0.2f, r.y + r.height * 0.5f}));
-    app->Frames(20);
-  }
-  bool Press(const char* button) {
-    Engine::Node* node = Hand()->canvasContains->canvasButtonGame->Find(button);
-    return node != nullptr && app->PressNode(*node);
-  }
+  void Tap(const Card* card) { ASSERT_TRUE(TapCard(*app, *Hand(), card)); }
+  bool Press(const char* button) { return PressHandButton(*app, *Hand(), button); }
   CardList RefereeHand() const { return Round()->Hand(MySeat()); }
   CardList RefereeChallenge() const { return Round()->Challenge(); }
   std::optional<int> RefereeTurn() const { return Round()->Turn(); }
