@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 
 #include "core/api/Facades.h"
 #include "core/dialogs/StandardDialogs.h"
@@ -63,6 +64,8 @@ struct ShedGame {
   const char* name;
   std::int32_t room;
 };
+// Names the game in test listings (instead of the struct's bytes).
+void PrintTo(const ShedGame& game, std::ostream* out) { *out << game.name; }
 
 const ShedGame kGames[] = {
     {Shed::TLMN, 2, "btnTlmn", "TLMN", 220},
