@@ -682,13 +682,17 @@ class ClientCore : public std::enable_shared_from_this<ClientCore> {
       event.params.PutBool("success", false).PutText("errorMessage", message);
       Emit(epoch, std::move(event));
     } else if (phase == Phase::Retrying) {
+      {
+        std::lock_guard lock(mutex_);
+        ++attemptId_;
+        attemptTimer_ = TimerHandle();
+        retryTimer_ = StartTimer(options_.retryInterval, [this, epoch] {
+          if (!Stale(epoch) && CurrentPhase() == Phase::Retrying) StartAttempt(epoch, true);
+        });
+      }
+      // Logged once the next attempt is due, so whoever reads the line may
+      // count on that attempt coming.
       Log(epoch, LogLevel::Debug, "resume attempt failed: " + message);
-      std::lock_guard lock(mutex_);
-      ++attemptId_;
-      attemptTimer_ = TimerHandle();
-      retryTimer_ = StartTimer(options_.retryInterval, [this, epoch] {
-        if (!Stale(epoch) && CurrentPhase() == Phase::Retrying) StartAttempt(epoch, true);
-      });
     }
   }
 

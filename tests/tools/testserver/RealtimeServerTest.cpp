@@ -56,6 +56,12 @@ class RealtimeServerTest : public ::testing::Test {
     ASSERT_TRUE(server->WaitFor([&] { return server->LiveConnections() == 0; }));
   }
 
+  // Waits until the client's refused resume attempt has set up its next one
+  // (one retry interval on the manual clock later).
+  void AwaitNextRetry(TestClient& client) {
+    ASSERT_TRUE(client.WaitFor([&] { return client.LogContains("resume attempt failed"); }));
+  }
+
   // A connection the server refuses: once it is answered, the server has
   // handled everything asked of it before.
   void ProbeRefused(TestClient& probe) {
@@ -95,6 +101,7 @@ TEST_F(RealtimeServerTest, WhatASessionIsSentWhileItWaitsForItsResumeArrivesAfte
   ASSERT_NO_FATAL_FAILURE(ProbeRefused(probe));
   EXPECT_EQ(client.Count(EventType::ExtensionResponse), 0u);
 
+  ASSERT_NO_FATAL_FAILURE(AwaitNextRetry(client));
   server->SetRefuseConnections(false);
   clock->Advance(1s);  // the client's next retry
   ASSERT_TRUE(client.WaitForEvent(EventType::ConnectionResume));
@@ -121,6 +128,7 @@ TEST_F(RealtimeServerTest, ASessionSentMoreThanItCanHoldWhileItWaitsIsNotResumed
   for (int i = 0; i < 16; ++i) server->Push(session, "big", KvObject().PutText("t", big));
   TestClient probe(clock);
   ASSERT_NO_FATAL_FAILURE(ProbeRefused(probe));
+  ASSERT_NO_FATAL_FAILURE(AwaitNextRetry(client));
   server->SetRefuseConnections(false);
   clock->Advance(1s);
   // Resuming with a gap would leave the client's state silently wrong.

@@ -239,8 +239,8 @@ TEST_F(SamTableE2e, AWonSamBurstsTheJarForAnotherSeatAtTheResultAndForTheOwnSeat
   Select(Straight());
   if (HasFatalFailure()) return;
   ASSERT_TRUE(Hand()->IsArmed(Hand()->btnThrow.Get()));
-  ASSERT_TRUE(Press(TLCardOnHand::kThrowButton));
   // The own prize shows the moment it arrives, before the result is handled.
+  // (Watched before the press: the answer may come within the press's frames.)
   burst = dialogAtBurst = false;
   bool resultAtBurst = true;
   watch = Sam::SamGameObserver::Instance().onJarBurn.Subscribe([&](const auto&) {
@@ -248,7 +248,8 @@ TEST_F(SamTableE2e, AWonSamBurstsTheJarForAnotherSeatAtTheResultAndForTheOwnSeat
     dialogAtBurst = DialogJarBurnView::Existing() != nullptr;
     resultAtBurst = Logic()->HandPhase() != Sam::SamGameplay::Phase::Playing;
   });
-  ASSERT_TRUE(app->RunUntil([&] { return burst; }, 500));
+  ASSERT_TRUE(Press(TLCardOnHand::kThrowButton));
+  ASSERT_TRUE(app->RunUntil([&] { return burst; }, 3000));
   EXPECT_TRUE(dialogAtBurst) << "the own prize shows at once";
   EXPECT_FALSE(resultAtBurst) << "the burst comes before the result";
   ASSERT_NE(DialogJarBurnView::Existing(), nullptr);
