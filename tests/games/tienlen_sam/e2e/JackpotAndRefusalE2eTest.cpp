@@ -327,9 +327,9 @@ void RefusedPlayComesBackAndTheRoundPlaysOn(F& f) {
     const std::size_t sent = f.app->RequestsOf(f.PlayCommand());
     ASSERT_TRUE(f.Press(TLCardOnHand::kThrowButton));
     ASSERT_TRUE(f.app->RunUntil([&] { return f.app->RequestsOf(f.PlayCommand()) > sent; }, 100));
-    EXPECT_FALSE(f.RefusalPending()) << "the referee refused the play";
     // The error reply: the picks come down, the hand is whole, the turn stays.
     ASSERT_TRUE(f.app->RunUntil([&] { return f.Hand()->SelectedCards().empty() && !f.PendingThrow(); }, 200));
+    EXPECT_FALSE(f.RefusalPending()) << "the referee refused the play";
     f.app->Frames(30);
     EXPECT_EQ(f.Hand()->HandCards(), hand);
     EXPECT_EQ(f.RefereeHand(), hand);
