@@ -1,3 +1,12 @@
+// The test server's real-time side.
+//
+// Sections:
+//   SessionState, Connection: a session (kept for its resume window, with
+//     what it is sent meanwhile) and the link that carries it
+//   RealtimeServer::Impl: scripting (handlers, pushes, drops, cuts) ·
+//     connections (accepting, handshakes, resumes) · liveness · frames
+//   RealtimeServer: the public face, forwarding to its Impl
+
 #include "testserver/RealtimeServer.h"
 
 #include <asio/executor_work_guard.hpp>

@@ -1,3 +1,13 @@
+// The real-time client.
+//
+// Sections:
+//   ClientCore: the state behind a Client, shared with its network thread
+//     listeners · settings · connect / disconnect · requests · delivery ·
+//     queue · timers · network thread (attempts over TCP, TLS or the HTTP
+//     tunnel) · liveness · failed attempts, resume and loss · frames and
+//     replies (handshake, login, extension responses)
+//   Client: the public face, forwarding to its core
+
 #include "platform/realtime/Client.h"
 
 #include <asio/connect.hpp>
