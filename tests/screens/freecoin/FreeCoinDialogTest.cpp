@@ -139,7 +139,8 @@ TEST_F(FreeCoinDialogTest, FromTheFooterEveryRewardIsPaidByTheHouseAndLikeAndSha
 
   // Rate: reported whatever happens; the server pays it once.
   ASSERT_TRUE(app->Press("btnRate"));
-  ASSERT_TRUE(app->RunUntil([&] { return app->hall->Gold("alice") == 27000; }));
+  // Paid, and the server's thanks shown (it would cover the dialog if it came late).
+  ASSERT_TRUE(app->RunUntil([&] { return app->hall->Gold("alice") == 27000 && !AdminText().empty(); }));
   EXPECT_EQ(app->RequestsOf("fcr"), 1u);
   Dismiss();
   EXPECT_EQ(app->hall->TotalGold(), total) << "every reward came from the house";
