@@ -216,10 +216,14 @@ void GameplayView::Instance_onJarBurn(const Core::Model::ResponseJarBurn& obj) {
   for (const GroupUser& seat : listUser) {
     PlayerView* view = ViewOf(seat);
     if (view == nullptr || view->username() != winner) continue;
-    Service::DialogService::Show(std::make_shared<Service::DialogJarBurn>(
-        view->namePlayer(), 0, Util::Convert::ConvertShortcutM_Money(obj.gold), view->spAvatarProfile));
+    ShowJarBurn(*view, obj.gold);
     return;
   }
+}
+
+void GameplayView::ShowJarBurn(const PlayerView& seat, std::int64_t gold, std::int32_t id) {
+  Service::DialogService::Show(std::make_shared<Service::DialogJarBurn>(
+      seat.namePlayer(), id, Util::Convert::ConvertShortcutM_Money(gold), seat.spAvatarProfile));
 }
 
 // --- seats -------------------------------------------------------------------------

@@ -139,6 +139,9 @@ class GameplayView : public Engine::Component, public IGameplayView {
 
   // The seat's PlayerView, or null.
   static PlayerView* ViewOf(const GroupUser& seat);
+  // The jackpot dialog for a seat's prize: its name, avatar and the gold as
+  // short text. `id`: the number the dialog shows beside the name.
+  static void ShowJarBurn(const PlayerView& seat, std::int64_t gold, std::int32_t id = 0);
 
   void AttachScriptByGame();
   // The header's quit action: toggles the wish to leave.

@@ -542,8 +542,7 @@ void BaCayGameplayPlaymate::AnnounceJackpot(GroupUser& seat) {
   if (v == nullptr || !dataJar) return;
   const Engine::Vector3 at = seat.obj->LocalPosition();
   v->ShowMCommandJAR(std::to_string(dataJar->gold), {at.x, at.y}, seat.obj->Parent());
-  Service::DialogService::Show(std::make_shared<Service::DialogJarBurn>(
-      v->namePlayer(), 0, Util::Convert::ConvertShortcutM_Money(dataJar->gold), v->spAvatarProfile));
+  Table::GameplayView::ShowJarBurn(*v, dataJar->gold);
   userJar.reset();
   dataJar.reset();
 }

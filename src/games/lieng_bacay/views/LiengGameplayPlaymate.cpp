@@ -484,8 +484,7 @@ void LiengGameplayPlaymate::Instance_onFinish(const Datagram::ResponseFinishGame
     if (userJar && dataJar && userJar->location == lc) {
       seat->ShowMCommandJAR(std::to_string(dataJar->gold), {seat->GetNode().LocalPosition().x, seat->GetNode().LocalPosition().y},
                             seat->GetNode().Parent());
-      Service::DialogService::Show(std::make_shared<Service::DialogJarBurn>(
-          seat->namePlayer(), seat->UserId(), Util::Convert::ConvertShortcutM_Money(dataJar->gold), seat->spAvatarProfile));
+      Table::GameplayView::ShowJarBurn(*seat, dataJar->gold, seat->UserId());
       dataJar.reset();
       userJar.reset();
     }
@@ -503,8 +502,7 @@ void LiengGameplayPlaymate::Instance_onJarBurn(const Core::Model::ResponseJarBur
     PlayerView* view = Table::GameplayView::ViewOf(seat);
     if (view == nullptr || view->username() != winner) continue;
     if (seat.location == location::bottom) {
-      Service::DialogService::Show(std::make_shared<Service::DialogJarBurn>(
-          view->namePlayer(), view->UserId(), Util::Convert::ConvertShortcutM_Money(data.gold), view->spAvatarProfile));
+      Table::GameplayView::ShowJarBurn(*view, data.gold, view->UserId());
       return;
     }
     userJar = seat;

@@ -529,8 +529,7 @@ bool MBGameplayPlaymate::PhaseInstantWins(const Models::MBResult& result) {
         PlayerView* view = Table::GameplayView::ViewOf(seat);
         if (view == nullptr || view->username() != dataJar->name.value_or("")) continue;
         view->ShowMCommandJAR(std::to_string(dataJar->gold), Local2(seat.obj.Get()), seat.obj->Parent());
-        Service::DialogService::Show(std::make_shared<Service::DialogJarBurn>(
-            view->namePlayer(), 0, Util::Convert::ConvertShortcutM_Money(dataJar->gold), view->spAvatarProfile));
+        Table::GameplayView::ShowJarBurn(*view, dataJar->gold);
         break;
       }
     dataJar.reset();

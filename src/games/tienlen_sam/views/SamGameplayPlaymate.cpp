@@ -5,14 +5,12 @@
 #include "core/sound/OrvaneSound.h"
 #include "engine/Engine.h"
 #include "foundation/logging/Logger.h"
-#include "foundation/util/Convert.h"
 #include "games/tienlen_sam/logic/APISamGame.h"
 #include "games/tienlen_sam/logic/SamGameObserver.h"
 #include "core/dialogs/DialogService.h"
 #include "games/tienlen_sam/views/DialogAnnounceSam.h"
 #include "games/tienlen_sam/views/SamCardOnHand.h"
 #include "table/dialogs/CountdownDialogs.h"
-#include "table/dialogs/JarAndMenuDialogs.h"
 #include "table/hand/CardOnHands.h"
 #include "table/hand/CardSelect.h"
 #include "table/hand/TableWidgets.h"
@@ -311,11 +309,6 @@ void SamGameplayPlaymate::Instance_onThrowRefused(const Datagram::ResponseThrowR
 
 // --- the jackpot ---------------------------------------------------------------------------------
 
-void SamGameplayPlaymate::ShowJarBurn(PlayerView& seat, std::int64_t gold) {
-  Service::DialogService::Show(std::make_shared<Service::DialogJarBurn>(
-      seat.namePlayer(), 0, Util::Convert::ConvertShortcutM_Money(gold), seat.spAvatarProfile));
-}
-
 void SamGameplayPlaymate::DropHeldJar() {
   userJar.reset();
   dataJar.reset();
@@ -329,15 +322,14 @@ void SamGameplayPlaymate::Instance_onJarBurn(const Core::Model::ResponseJarBurn&
     PlayerView* seat = Table::GameplayView::ViewOf(group);
     if (seat == nullptr || seat->username() != winner) continue;
     if (gpView->isMainPlayerInGame(seat->positionUser())) {
-      ShowJarBurn(*seat, data.gold);
+      Table::GameplayView::ShowJarBurn(*seat, data.gold);
       return;
     }
     userJar = group;
     dataJar = data;
     return;
   }
-  // Nobody at the table is called so: kept without a seat, never shown.
-  dataJar = data;
+  // Nobody at the table is called so: nothing is held.
 }
 
 void SamGameplayPlaymate::OnFinalHand(const Core::Model::DataPlayerController& hand, Table::GroupUser&,
@@ -345,7 +337,7 @@ void SamGameplayPlaymate::OnFinalHand(const Core::Model::DataPlayerController& h
   // The own seat's badge goes too: the result shows every seat bare.
   if (gpView->isMainPlayerInGame(hand.position)) seat.ShowActionPlayer(false, "");
   if (hand.rank != kSamWonRank || !userJar || !dataJar) return;
-  ShowJarBurn(seat, dataJar->gold);
+  Table::GameplayView::ShowJarBurn(seat, dataJar->gold);
   DropHeldJar();
 }
 

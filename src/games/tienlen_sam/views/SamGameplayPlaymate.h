@@ -69,7 +69,6 @@ class SamGameplayPlaymate final : public TLDL::TLDLGameplayPlaymate {
   void EndOwnAnnouncement(int leadSeat);
   void OpenAnnounceDialog(float remainingSeconds);
   void RebuildSeats();
-  void ShowJarBurn(Table::PlayerView& seat, std::int64_t gold);
   void DropHeldJar();
 };
 
